@@ -1,0 +1,39 @@
+#include "game/game_state.h"
+
+namespace Pulzan {
+
+GameState Game;
+GameState PrevGame;
+
+bool NewPieceDue;
+bool GameOver;
+bool Dropping;
+double TickDelay;
+std::int16_t DropStartRow;
+bool Paused;
+float MusicStart;
+
+double StartingLevel;
+bool FillLines;
+bool PlaySounds;
+bool HideSplash;
+
+std::string HighNames[11];
+double HighScores[11];
+
+void ResetModule() {
+    Game = GameState{};
+    PrevGame = GameState{};
+    NewPieceDue = GameOver = Dropping = Paused = false;
+    TickDelay = 0;
+    DropStartRow = 0;
+    MusicStart = 0;
+    StartingLevel = 0;
+    FillLines = PlaySounds = HideSplash = false;
+    for (int i = 0; i < 11; ++i) {
+        HighNames[i].clear();
+        HighScores[i] = 0;
+    }
+}
+
+}  // namespace Pulzan

@@ -1,0 +1,21 @@
+// The seven piece kinds, their rotation states and squares, and the spawn.
+#pragma once
+
+namespace Pulzan {
+
+struct Offset {
+    int dx, dy;  // from the pivot square; a negative dy is above it
+};
+
+// The four squares of kind 1..7 in state s, or nullptr when s is not a state
+// of that kind (or the kind is not 1..7). The O piece (kind 7) has one shape,
+// whatever its state.
+const Offset* Shape(int kind, int state);
+// The state a rotation turns to, or 0 when the kind does not rotate or state
+// is not one of its states.
+int NextState(int kind, int state);
+
+// Writes CurPiece's four spawn cells; sets GameOver when one was taken.
+void PlaceNewPiece();
+
+}  // namespace Pulzan

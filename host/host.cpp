@@ -1,0 +1,19 @@
+#include "host/host.h"
+
+#include <cstdlib>
+
+namespace host {
+namespace {
+Host* current = nullptr;
+}
+
+Host& Get() {
+    if (current == nullptr) {
+        std::abort();  // a program error: the host is set before anything runs
+    }
+    return *current;
+}
+
+void Set(Host* h) { current = h; }
+
+}  // namespace host

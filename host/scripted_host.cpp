@@ -1,0 +1,269 @@
+#include "host/scripted_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+const char* Name(Form form) {
+    switch (form) {
+        case Form::Pulzan: return "Pulzan";
+        case Form::Splash: return "Splash";
+        case Form::Pics: return "Pics";
+        case Form::Options: return "Options";
+        case Form::HighScore: return "HighScore";
+        case Form::About: return "About";
+        case Form::Instruct: return "Instruct";
+    }
+    return "?";
+}
+
+const char* Name(MenuItem item) {
+    switch (item) {
+        case MenuItem::NewGame: return "NewGame";
+        case MenuItem::Pause: return "Pause";
+        case MenuItem::EndGame: return "EndGame";
+        case MenuItem::HighScore: return "HighScore";
+        case MenuItem::Options: return "Options";
+        case MenuItem::Exit: return "Exit";
+        case MenuItem::Instruct: return "Instruct";
+        case MenuItem::About: return "About";
+    }
+    return "?";
+}
+
+const char* Name(Label label) {
+    switch (label) {
+        case Label::Score: return "Score";
+        case Label::Level: return "Level";
+        case Label::Lines: return "Lines";
+        case Label::HighName: return "HighName";
+        case Label::HighScore: return "HighScore";
+    }
+    return "?";
+}
+
+const char* Name(Control control) {
+    switch (control) {
+        case Control::StartingLevel: return "StartingLevel";
+        case Control::FillLines: return "FillLines";
+        case Control::PlaySounds: return "PlaySounds";
+        case Control::SkipIntro: return "SkipIntro";
+        case Control::SplashOk: return "SplashOk";
+    }
+    return "?";
+}
+
+const char* Name(Picture picture) {
+    static const char* const names[] = {"Fandol0", "Fandol1", "Fandol2", "Fandol3", "Fandol4",
+                                        "Fandol5", "Fandol6", "Fandol7", "Board",   "Buffer"};
+    const int i = static_cast<int>(picture);
+    return i >= 0 && i < 10 ? names[i] : "?";
+}
+
+ScriptedHost::ScriptedHost() {
+    std::string pattern = (fs::temp_directory_path() / "pulzan-test-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()) == nullptr) {
+        std::abort();
+    }
+    root = buf.data();
+    appPath = root + "/app";
+    configDir = root + "/config";
+    userDataDir = root + "/data/Pulzan32";
+    fs::create_directories(appPath);
+    fs::create_directories(configDir);
+}
+
+ScriptedHost::~ScriptedHost() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+void ScriptedHost::Record(std::string text) { log.push_back({now, std::move(text)}); }
+
+std::vector<std::string> ScriptedHost::Calls(std::string_view prefix) const {
+    std::vector<std::string> out;
+    for (const Entry& e : log) {
+        if (std::string_view(e.text).substr(0, prefix.size()) == prefix) {
+            out.push_back(e.text);
+        }
+    }
+    return out;
+}
+
+void ScriptedHost::At(double time, std::function<void()> action) {
+    events_.push_back({time, order_++, std::move(action)});
+}
+
+float ScriptedHost::Timer() { return static_cast<float>(std::fmod(now, 86400.0)); }
+
+float ScriptedHost::Rnd() {
+    // 24 random bits make every float in [0, 1) at that step reachable and
+    // never round up to 1.
+    return static_cast<float>(random_() >> 8) / 16777216.0f;
+}
+
+void ScriptedHost::Randomize() {
+    float t = Timer();
+    std::uint32_t seed;
+    std::memcpy(&seed, &t, sizeof seed);
+    random_.seed(seed);
+}
+
+void ScriptedHost::DoEvents() {
+    // Runs every event that is due, earliest first; an event may pump again.
+    for (;;) {
+        auto due = std::min_element(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+            return a.time < b.time || (a.time == b.time && a.order < b.order);
+        });
+        if (due == events_.end() || due->time > now) {
+            return;
+        }
+        std::function<void()> action = std::move(due->action);
+        events_.erase(due);
+        action();
+    }
+}
+
+void ScriptedHost::WaitForEvents(double maxSeconds) {
+    double until = now + std::max(0.0, maxSeconds);
+    for (const Event& e : events_) {
+        if (e.time > now && e.time < until) {
+            until = e.time;
+        }
+    }
+    now = until;
+    if (now > timeLimit) {
+        throw ScriptTimeout{};
+    }
+}
+
+void ScriptedHost::End() {
+    Record("End");
+    throw ProgramEnded{};
+}
+
+void ScriptedHost::Load(Form form) {
+    Record(std::string("Load ") + Name(form));
+    if (!loaded_[form]) {
+        loaded_[form] = true;
+        if (onLoad) {
+            onLoad(form);
+        }
+    }
+}
+
+void ScriptedHost::Show(Form form, bool modal) {
+    if (!loaded_[form]) {
+        Load(form);
+    }
+    Record(std::string("Show ") + Name(form) + (modal ? " modal" : ""));
+    visible[form] = true;
+    if (modal) {
+        if (onModal) {
+            onModal(form);
+        }
+        visible[form] = false;
+    }
+}
+
+void ScriptedHost::Hide(Form form) {
+    Record(std::string("Hide ") + Name(form));
+    visible[form] = false;
+}
+
+void ScriptedHost::SetCaption(Form form, const std::string& text) {
+    Record(std::string("Caption ") + Name(form) + "|" + text);
+    captions[form] = text;
+}
+
+void ScriptedHost::SetLabel(Label label, int index, const std::string& text) {
+    Record(std::string("Label ") + Name(label) + " " + std::to_string(index) + "|" + text);
+    labels[{label, index}] = text;
+}
+
+void ScriptedHost::SetMenuEnabled(MenuItem item, bool on) {
+    Record(std::string("Menu ") + Name(item) + (on ? " 1" : " 0"));
+    menus[item] = on;
+}
+
+void ScriptedHost::SetText(Control control, const std::string& text) {
+    Record(std::string("Text ") + Name(control) + "|" + text);
+    texts[control] = text;
+}
+
+void ScriptedHost::SetValue(Control control, int value) {
+    Record(std::string("Value ") + Name(control) + " " + std::to_string(value));
+    values[control] = value;
+}
+
+void ScriptedHost::SetEnabled(Control control, bool on) {
+    Record(std::string("Enabled ") + Name(control) + (on ? " 1" : " 0"));
+    enabled[control] = on;
+}
+
+void ScriptedHost::MsgBox(const std::string& text, const std::string& title) {
+    Record("MsgBox " + text + "|" + title);
+    if (onMsgBox) {
+        onMsgBox(text, title);
+    }
+}
+
+std::string ScriptedHost::InputBox(const std::string& prompt, const std::string& title) {
+    Record("InputBox " + prompt + "|" + title);
+    return onInputBox ? onInputBox(prompt, title) : std::string();
+}
+
+void ScriptedHost::SetNextPicture(int kind) {
+    Record("Next " + std::to_string(kind));
+    nextPicture = kind;
+}
+
+void ScriptedHost::SetAutoRedraw(Picture picture, bool on) {
+    Record(std::string("AutoRedraw ") + Name(picture) + (on ? " 1" : " 0"));
+    autoRedraw_[picture] = on;
+}
+
+DC ScriptedHost::HDC(Picture picture) {
+    switch (picture) {
+        case Picture::Board: return kBoardDC;
+        case Picture::Buffer: return kBufferDC;
+        default: return static_cast<DC>(kTileBase + static_cast<int>(picture));
+    }
+}
+
+void ScriptedHost::BitBlt(DC dst, int x, int y, int w, int h, DC src, int sx, int sy) {
+    Record("BitBlt " + std::to_string(dst) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+           std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(src) + " " +
+           std::to_string(sx) + " " + std::to_string(sy));
+    if (dst == 0 || src == 0) {
+        return;
+    }
+    const bool isTile = src >= kTileBase && src < kTileBase + 8;
+    if (dst == kBufferDC && isTile && w == 16 && h == 16 && sx == 0 && sy == 0 && x % 16 == 1 &&
+        y % 16 == 1) {
+        const int c = (x - 1) / 16 + 1;
+        const int r = (y - 1) / 16 + 1;
+        if (c >= 1 && c <= 10 && r >= 1 && r <= 18) {
+            buffer_[c][r] = src;
+        }
+    } else if (dst == kBoardDC && src == kBufferDC && x == 0 && y == 0 && w == 160 && h == 288 &&
+               sx == 1 && sy == 1) {
+        std::memcpy(screen_, buffer_, sizeof screen_);
+    }
+}
+
+void ScriptedHost::SndPlaySound(const std::string& path, unsigned flags) {
+    Record("Wave " + path + (flags == kSndAsync ? "" : " flags=" + std::to_string(flags)));
+}
+
+void ScriptedHost::MciSendString(const std::string& command) { Record("Mci " + command); }
+
+}  // namespace host

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+namespace Pulzan {
+// Plays the wave file name of the program directory when sounds are on.
+void PlaySound(const std::string& name);
+// The music blocks of the game loop, the wait and the unload step.
+void StartMusic();
+void RestartMusic();
+void StopMusic();
+}  // namespace Pulzan

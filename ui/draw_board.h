@@ -1,0 +1,8 @@
+#pragma once
+namespace Pulzan {
+// Repaints into the buffer the cells that differ from PrevGame.Board, then
+// copies the buffer onto the visible board.
+void DrawBoard();
+// The buffer copy alone: picBoard2 from pixel (1, 1) onto picBoard at (0, 0).
+void CopyBuffer();
+}  // namespace Pulzan

@@ -1,0 +1,5 @@
+#pragma once
+namespace Pulzan {
+// Fills frmHighScore from the table and shows it modally.
+void ShowHighScores();
+}  // namespace Pulzan

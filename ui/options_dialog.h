@@ -1,0 +1,7 @@
+// The logic of the options dialog frmOptions; the Qt dialog forwards to it.
+#pragma once
+namespace frmOptions {
+void txtStartingLevel_LostFocus();
+void cmdOk_Click();
+void Command1_Click();
+}  // namespace frmOptions
