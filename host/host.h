@@ -42,6 +42,14 @@ inline constexpr int kUnchecked = 0;
 inline constexpr int kChecked = 1;
 inline constexpr int kGrayed = 2;
 
+// Key codes the main window receives.
+inline constexpr int kKeyClear = 12;  // keypad 5 with Num Lock off
+inline constexpr int kKeyLeft = 37;
+inline constexpr int kKeyUp = 38;
+inline constexpr int kKeyRight = 39;
+inline constexpr int kKeyDown = 40;
+inline constexpr int kKeyP = 80;
+
 // Flags of the wave call: play in the background and return at once.
 inline constexpr unsigned kSndAsync = 1;
 
