@@ -1,0 +1,91 @@
+#include "game/loop.h"
+
+#include "game/fall.h"
+#include "game/game_state.h"
+#include "game/lines.h"
+#include "game/pieces.h"
+#include "game/wait.h"
+#include "host/host.h"
+#include "host/numeric.h"
+#include "sound/sound.h"
+#include "store/high_scores.h"
+#include "ui/draw_board.h"
+
+namespace Pulzan {
+
+namespace {
+
+// A kind 1..7 drawn from one random number. The product is taken in double
+// so that a value just below 1 can never round up to 7.
+std::int16_t RandomKind(host::Host& h) {
+    return static_cast<std::int16_t>(static_cast<int>(static_cast<double>(h.Rnd()) * 7) + 1);
+}
+
+void ShowScore(host::Host& h) {
+    h.SetLabel(host::Label::Score, 0, host::NumberText(Game.Score));
+}
+
+}  // namespace
+
+void PlayGame() {
+    host::Host& h = host::Get();
+
+    StartMusic();
+    // Lets a key pressed during the set-up run before the first piece exists.
+    h.DoEvents();
+    h.Randomize();
+    GameOver = false;
+    NewPieceDue = true;
+    Game.NextPiece = RandomKind(h);
+
+    do {
+        PrevGame = Game;
+        if (NewPieceDue) {
+            Game.CurPiece = Game.NextPiece;
+            Game.NextPiece = RandomKind(h);
+            Game.PieceX = 5;
+            Game.PieceState = 1;
+            Game.PieceY = Game.CurPiece == 1 ? 1 : 2;
+            PlaceNewPiece();
+            h.SetNextPicture(Game.NextPiece);
+            NewPieceDue = false;
+        } else {
+            MoveDown();
+        }
+        DrawBoard();
+
+        if (NewPieceDue) {  // the fall step of this pass landed the piece
+            CheckLines();
+            ShowScore(h);
+            h.SetLabel(host::Label::Level, 0, host::NumberText(Game.Level));
+            h.SetLabel(host::Label::Lines, 0, host::NumberText(Game.Lines));
+        }
+
+        if (Dropping) {
+            // A dropped piece falls without waiting; once it lands it earns
+            // one point per row fallen since the first Down press.
+            if (NewPieceDue) {
+                Dropping = false;
+                if (DropStartRow != 0) {
+                    Game.Score += Game.PieceY - DropStartRow;
+                    ShowScore(h);
+                    DropStartRow = 0;
+                }
+            }
+        } else {
+            GameDelay(TickDelay);
+        }
+    } while (!GameOver);
+
+    Game.GameRunning = 0;
+    StopMusic();
+    h.MsgBox("Xuegu Fináu", "Pulzan32");
+    CheckHighScore();
+
+    h.SetMenuEnabled(host::MenuItem::NewGame, true);
+    h.SetMenuEnabled(host::MenuItem::EndGame, false);
+    h.SetMenuEnabled(host::MenuItem::HighScore, true);
+    h.SetMenuEnabled(host::MenuItem::Pause, false);
+}
+
+}  // namespace Pulzan
