@@ -14,6 +14,8 @@ const Offset* Shape(int kind, int state);
 // The state a rotation turns to, or 0 when the kind does not rotate or state
 // is not one of its states.
 int NextState(int kind, int state);
+// True when one of the four squares of shape lies at offset (dx, dy).
+bool HasSquare(const Offset* shape, int dx, int dy);
 
 // Writes CurPiece's four spawn cells; sets GameOver when one was taken.
 void PlaceNewPiece();
