@@ -1,0 +1,65 @@
+#include "sound/sound.h"
+
+#include <exception>
+
+#include "game/game_state.h"
+#include "host/host.h"
+
+namespace Pulzan {
+
+namespace {
+
+constexpr double kMusicLength = 150;  // seconds after which the tune is played again
+
+// The tune's path as the music commands carry it: quoted when the program
+// directory holds a blank, so that the command keeps the path in one piece.
+std::string TunePath() {
+    const std::string dir = host::Get().AppPath();
+    const std::string path = dir + "/Pulzan32.mid";
+    return dir.find(' ') != std::string::npos ? "\"" + path + "\"" : path;
+}
+
+}  // namespace
+
+void PlaySound(const std::string& name) {
+    // A sound that cannot be played must never stop the game.
+    try {
+        if (!PlaySounds) {
+            return;
+        }
+        host::Host& h = host::Get();
+        h.SndPlaySound(h.AppPath() + "/" + name, host::kSndAsync);
+    } catch (const std::exception&) {
+    }
+}
+
+void StartMusic() {
+    if (!PlaySounds) {
+        return;
+    }
+    host::Host& h = host::Get();
+    const std::string path = TunePath();
+    h.MciSendString("open " + path);
+    h.MciSendString("play " + path);
+    MusicStart = h.Timer();
+}
+
+void RestartMusic() {
+    // Again when it has played its length, and at once when the clock has
+    // passed midnight (the clock is then below the start), sounds on or not.
+    host::Host& h = host::Get();
+    const float since = h.Timer() - MusicStart;
+    if ((PlaySounds && since >= kMusicLength) || since < 0) {
+        h.MciSendString("play " + TunePath());
+        MusicStart = h.Timer();
+    }
+}
+
+void StopMusic() {
+    if (!PlaySounds) {
+        return;
+    }
+    host::Get().MciSendString("close " + TunePath());
+}
+
+}  // namespace Pulzan
