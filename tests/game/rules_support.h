@@ -1,0 +1,89 @@
+// Small helpers shared by the tests of the rules: the host's drawing handles,
+// placing a piece, writing rows from text, and reading the board back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/pieces.h"
+#include "host/scripted_host.h"
+#include "ui/draw_board.h"
+
+namespace rules_test {
+
+// Gives Game the handles of the host, as a new game does.
+inline void UseHostHandles(host::ScriptedHost& h) {
+    for (int k = 0; k < 8; ++k) {
+        Pulzan::Game.TileDC[k] = h.HDC(host::TilePicture(k));
+    }
+    Pulzan::Game.BoardDC = h.HDC(host::Picture::Board);
+    Pulzan::Game.BufferDC = h.HDC(host::Picture::Buffer);
+}
+
+// Sets the falling piece and writes its squares into the board.
+inline void Place(int kind, int state, int px, int py) {
+    using namespace Pulzan;
+    Game.CurPiece = static_cast<std::int16_t>(kind);
+    Game.PieceState = static_cast<std::int16_t>(state);
+    Game.PieceX = static_cast<std::int16_t>(px);
+    Game.PieceY = static_cast<std::int16_t>(py);
+    const Offset* s = Shape(kind, state);
+    for (int i = 0; i < 4; ++i) {
+        Game.Board[px + s[i].dx][py + s[i].dy] = static_cast<std::int16_t>(kind);
+    }
+}
+
+// Writes row r from ten characters: '.' an empty cell, '1'..'7' a kind.
+inline void SetRow(int r, const std::string& cells) {
+    for (int c = 1; c <= Pulzan::kColumns; ++c) {
+        const char ch = cells[c - 1];
+        Pulzan::Game.Board[c][r] = static_cast<std::int16_t>(ch == '.' ? 0 : ch - '0');
+    }
+}
+
+inline std::string Row(int r, const Pulzan::GameState& g = Pulzan::Game) {
+    std::string out;
+    for (int c = 1; c <= Pulzan::kColumns; ++c) {
+        const int v = g.Board[c][r];
+        out += v == 0 ? '.' : static_cast<char>('0' + v);
+    }
+    return out;
+}
+
+// Rows 1..18 as text, for comparing whole boards with a readable failure.
+inline std::vector<std::string> Rows(const Pulzan::GameState& g = Pulzan::Game) {
+    std::vector<std::string> out;
+    for (int r = 1; r <= Pulzan::kRows; ++r) {
+        out.push_back(Row(r, g));
+    }
+    return out;
+}
+
+// Paints every cell into the buffer and onto the screen and takes the
+// snapshot, so that later checks of the screen see the whole board.
+inline void ShowWholeBoard(host::ScriptedHost& h) {
+    using namespace Pulzan;
+    for (int c = 1; c <= kColumns; ++c) {
+        for (int r = 1; r <= kRows; ++r) {
+            PrevGame.Board[c][r] = -1;
+        }
+    }
+    DrawBoard();
+    PrevGame = Game;
+    h.ClearLog();
+}
+
+// True when the screen shows every cell of Game.Board with its tile.
+inline bool ScreenShowsBoard(const host::ScriptedHost& h) {
+    for (int c = 1; c <= Pulzan::kColumns; ++c) {
+        for (int r = 1; r <= Pulzan::kRows; ++r) {
+            if (h.ScreenTile(c, r) != Pulzan::Game.TileDC[Pulzan::Game.Board[c][r]]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace rules_test
