@@ -1,0 +1,73 @@
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "rules_support.h"
+#include "support/scripted_test.h"
+#include "ui/draw_board.h"
+
+namespace {
+
+using namespace Pulzan;
+
+class DrawBoardTest : public ScriptedTest {
+  protected:
+    DrawBoardTest() { rules_test::UseHostHandles(h); }
+};
+
+TEST_F(DrawBoardTest, RepaintsExactlyTheChangedCellsColumnByColumnThenCopies) {
+    Game.Board[10][18] = 7;  // the last cell, bottom right
+    Game.Board[1][1] = 3;    // the first cell, top left
+    Game.Board[2][5] = 0;
+    PrevGame.Board[2][5] = 4;  // emptied
+    Game.Board[2][4] = 6;
+    Game.Board[6][9] = PrevGame.Board[6][9] = 2;  // unchanged
+    DrawBoard();
+    EXPECT_EQ(h.Calls(""), (std::vector<std::string>{
+                               "BitBlt 21 1 1 16 16 4 0 0",
+                               "BitBlt 21 17 49 16 16 7 0 0",
+                               "BitBlt 21 17 65 16 16 1 0 0",
+                               "BitBlt 21 145 273 16 16 8 0 0",
+                               "BitBlt 20 0 0 160 288 21 1 1",
+                           }));
+    EXPECT_EQ(h.ScreenTile(1, 1), h.HDC(host::TilePicture(3)));
+    EXPECT_EQ(h.ScreenTile(10, 18), h.HDC(host::TilePicture(7)));
+    EXPECT_EQ(h.ScreenTile(2, 5), h.HDC(host::TilePicture(0)));
+    EXPECT_EQ(h.ScreenTile(6, 9), 0) << "an unchanged cell is never painted";
+}
+
+TEST_F(DrawBoardTest, SwitchesRetainedImageOffBeforeTheCopy) {
+    h.SetAutoRedraw(host::Picture::Board, true);
+    h.ClearLog();
+    Game.Board[3][3] = 1;
+    DrawBoard();
+    EXPECT_EQ(h.Calls(""), (std::vector<std::string>{
+                               "BitBlt 21 33 33 16 16 2 0 0",
+                               "AutoRedraw Board 0",
+                               "BitBlt 20 0 0 160 288 21 1 1",
+                           }));
+    h.ClearLog();
+    PrevGame = Game;
+    DrawBoard();  // already off: left alone
+    EXPECT_EQ(h.Calls(""), std::vector<std::string>{"BitBlt 20 0 0 160 288 21 1 1"});
+}
+
+TEST_F(DrawBoardTest, BeforeTheFirstGameTheHandlesAreZeroAndNothingShows) {
+    Game = GameState{};
+    Game.Board[4][4] = 5;
+    DrawBoard();
+    EXPECT_EQ(h.Calls("BitBlt"), (std::vector<std::string>{"BitBlt 0 49 49 16 16 0 0 0",
+                                                           "BitBlt 0 0 0 160 288 0 1 1"}));
+    EXPECT_EQ(h.BufferTile(4, 4), 0);
+    EXPECT_EQ(h.ScreenTile(4, 4), 0);
+}
+
+TEST_F(DrawBoardTest, CopyBufferAloneShowsWhatTheBufferHolds) {
+    h.BitBlt(h.kBufferDC, 16 * 4 + 1, 1, 16, 16, h.HDC(host::TilePicture(2)), 0, 0);
+    h.ClearLog();
+    CopyBuffer();
+    EXPECT_EQ(h.Calls(""), std::vector<std::string>{"BitBlt 20 0 0 160 288 21 1 1"});
+    EXPECT_EQ(h.ScreenTile(5, 1), h.HDC(host::TilePicture(2)));
+}
+
+}  // namespace
