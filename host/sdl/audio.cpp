@@ -1,0 +1,299 @@
+#include "host/sdl/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
+#if PULZAN_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace audio {
+namespace {
+
+// The device is opened at the first sound that is really played, so a player
+// who keeps sounds off never starts the audio system. A failure to open it is
+// remembered until Shutdown: later sounds are dropped at once instead of
+// trying the device again on every step of the game.
+enum class Device { Closed, Open, Failed };
+
+struct State {
+    Device device = Device::Closed;
+    Mix_Chunk* wave = nullptr;      // the wave file now on the channel
+    Mix_Chunk* fallback = nullptr;  // the default sound, built at first need
+    Mix_Music* tune = nullptr;
+    std::string tuneName;  // the path as the open command gave it
+};
+
+State state;
+
+constexpr int kChannel = 0;  // waves share one channel: the next cuts off the last
+constexpr char kSoundFontDir[] = "/usr/share/sounds/sf2";
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// Paths may come joined with a backslash, as the game joins its directory and
+// a file name. When no file has the path as written, the backslashes are read
+// as directory separators.
+std::string Resolve(const std::string& path) {
+    if (IsFile(path) || path.find('\\') == std::string::npos) {
+        return path;
+    }
+    std::string slashed = path;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    return IsFile(slashed) ? slashed : path;
+}
+
+// FluidSynth needs a General MIDI sound font: the Debian one when it is there,
+// else whatever the system offers in the same place. Without one the tune is
+// silent and everything else goes on.
+void ChooseSoundFont() {
+    namespace fs = std::filesystem;
+    const fs::path dir = kSoundFontDir;
+    for (const char* name : {"TimGM6mb.sf2", "default-GM.sf2"}) {
+        if (IsFile((dir / name).string())) {
+            Mix_SetSoundFonts((dir / name).string().c_str());
+            return;
+        }
+    }
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".sf2" && IsFile(it->path().string())) {
+            found.push_back(it->path().string());
+        }
+    }
+    if (!found.empty()) {
+        std::sort(found.begin(), found.end());
+        Mix_SetSoundFonts(found.front().c_str());
+    }
+}
+
+#if PULZAN_HAVE_ALSA
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Sound errors are ignored, and they are kept off the terminal as well: the
+// libraries below SDL print their own (ALSA when there is no sound card,
+// FluidSynth for a damaged tune).
+void QuietLibraries() {
+    static const bool done = [] {
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+            fluid_set_log_function(
+                level, [](int, const char*, void*) {}, nullptr);
+        }
+#if PULZAN_HAVE_ALSA
+        snd_lib_error_set_handler(IgnoreAlsaError);
+#endif
+        return true;
+    }();
+    (void)done;
+}
+
+bool OpenDevice() {
+    if (state.device != Device::Closed) {
+        return state.device == Device::Open;
+    }
+    state.device = Device::Failed;
+    QuietLibraries();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    ChooseSoundFont();
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_Init(MIX_INIT_MID);
+    Mix_AllocateChannels(1);
+    state.device = Device::Open;
+    return true;
+}
+
+void PutLE(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) {
+        b.push_back(static_cast<std::uint8_t>((v >> (8 * k)) & 0xff));
+    }
+}
+
+// The default sound, for a wave file that cannot be played: two short soft
+// notes falling a fourth, made here as a wave file in memory.
+Mix_Chunk* Fallback() {
+    if (state.fallback != nullptr) {
+        return state.fallback;
+    }
+    constexpr int kRate = 22050;
+    constexpr double kPi = 3.14159265358979323846;
+    struct Note {
+        double start, length, hz;
+    };
+    const Note notes[] = {{0.0, 0.09, 880.0}, {0.1, 0.14, 659.26}};
+    const auto frames = static_cast<std::size_t>(0.24 * kRate);
+    std::vector<double> mix(frames, 0.0);
+    for (const Note& n : notes) {
+        const auto first = static_cast<std::size_t>(n.start * kRate);
+        const auto count = static_cast<std::size_t>(n.length * kRate);
+        for (std::size_t i = 0; i < count && first + i < frames; ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double rise = std::min(1.0, t / 0.004);
+            const double fall = std::min(1.0, (n.length - t) / 0.02);
+            mix[first + i] += 0.35 * rise * fall * std::exp(-t / 0.08) *
+                              (std::sin(2 * kPi * n.hz * t) + 0.3 * std::sin(4 * kPi * n.hz * t));
+        }
+    }
+    std::vector<std::uint8_t> wav;
+    const auto dataBytes = static_cast<std::uint32_t>(frames * 2);
+    for (char c : std::string_view("RIFF")) {
+        wav.push_back(static_cast<std::uint8_t>(c));
+    }
+    PutLE(wav, 36 + dataBytes, 4);
+    for (char c : std::string_view("WAVEfmt ")) {
+        wav.push_back(static_cast<std::uint8_t>(c));
+    }
+    PutLE(wav, 16, 4);
+    PutLE(wav, 1, 2);  // PCM
+    PutLE(wav, 1, 2);  // mono
+    PutLE(wav, kRate, 4);
+    PutLE(wav, kRate * 2, 4);
+    PutLE(wav, 2, 2);
+    PutLE(wav, 16, 2);
+    for (char c : std::string_view("data")) {
+        wav.push_back(static_cast<std::uint8_t>(c));
+    }
+    PutLE(wav, dataBytes, 4);
+    for (double v : mix) {
+        const auto s = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
+        PutLE(wav, static_cast<std::uint16_t>(s), 2);
+    }
+    state.fallback =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    return state.fallback;
+}
+
+bool OpenTune(const std::string& name) {
+    if (state.tune != nullptr && state.tuneName == name) {
+        return true;  // already open: a second open changes nothing
+    }
+    const std::string path = Resolve(name);
+    // A missing tune fails before the device is touched.
+    if (!IsFile(path) || !OpenDevice()) {
+        return false;
+    }
+    Mix_Music* tune = Mix_LoadMUS(path.c_str());
+    if (tune == nullptr) {
+        return false;
+    }
+    if (state.tune != nullptr) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(state.tune);
+    }
+    state.tune = tune;
+    state.tuneName = name;
+    return true;
+}
+
+void CloseTune() {
+    if (state.tune != nullptr) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(state.tune);
+        state.tune = nullptr;
+    }
+    state.tuneName.clear();
+}
+
+// Splits a command into its lower-case word and the path after it, with the
+// double quotes around the path removed. False when the command has no path
+// or an unclosed quote.
+bool Parse(const std::string& cmd, std::string& word, std::string& path) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    auto it = std::find_if_not(cmd.begin(), cmd.end(), blank);
+    const auto wordEnd = std::find_if(it, cmd.end(), blank);
+    word.assign(it, wordEnd);
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    it = std::find_if_not(wordEnd, cmd.end(), blank);
+    auto end = cmd.end();
+    while (end != it && blank(*(end - 1))) {
+        --end;
+    }
+    if (it != end && *it == '"') {
+        const auto close = std::find(it + 1, end, '"');
+        if (close == end) {
+            return false;
+        }
+        path.assign(it + 1, close);
+    } else {
+        path.assign(it, end);
+    }
+    return !path.empty();
+}
+
+}  // namespace
+
+void PlayWave(const std::string& path) {
+    if (!OpenDevice()) {
+        return;
+    }
+    Mix_HaltChannel(kChannel);
+    if (state.wave != nullptr) {
+        Mix_FreeChunk(state.wave);
+        state.wave = nullptr;
+    }
+    state.wave = Mix_LoadWAV(Resolve(path).c_str());
+    Mix_Chunk* chunk = state.wave != nullptr ? state.wave : Fallback();
+    if (chunk != nullptr) {
+        Mix_PlayChannel(kChannel, chunk, 0);
+    }
+}
+
+// The tune plays once per play command. A play command while it still sounds
+// lets it go on; once it has ended, play starts it again from the beginning.
+// Play of a tune that is not open opens it first. Close stops and frees it.
+void SendMusicCommand(const std::string& cmd) {
+    std::string word, name;
+    if (!Parse(cmd, word, name)) {
+        return;
+    }
+    if (word == "open") {
+        OpenTune(name);
+    } else if (word == "play") {
+        if (OpenTune(name) && Mix_PlayingMusic() == 0) {
+            Mix_PlayMusic(state.tune, 0);
+        }
+    } else if (word == "close") {
+        if (state.tune != nullptr && state.tuneName == name) {
+            CloseTune();
+        }
+    }
+}
+
+void Shutdown() {
+    if (state.device == Device::Open) {
+        Mix_HaltChannel(-1);
+        CloseTune();
+        if (state.wave != nullptr) {
+            Mix_FreeChunk(state.wave);
+        }
+        if (state.fallback != nullptr) {
+            Mix_FreeChunk(state.fallback);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    state = State{};
+}
+
+}  // namespace audio

@@ -1,0 +1,25 @@
+// Real sound for the game over SDL2_mixer: the wave call and the music
+// command strings. Qt-free; the window host calls these from its wave and
+// music operations. All calls come from the one window thread.
+//
+// Nothing here reports a failure: a sound that cannot be played is dropped
+// (a wave file that cannot be read gives the default sound instead), and a
+// music command that cannot be carried out changes nothing.
+#pragma once
+
+#include <string>
+
+namespace audio {
+
+// The wave call: starts the wave file at once and returns; a sound still
+// playing is cut off by the next one (one channel).
+void PlayWave(const std::string& path);
+
+// "open ", "play " or "close " followed by the tune's path, the path in double
+// quotes when it holds a blank. Unknown or failing commands change nothing.
+void SendMusicCommand(const std::string& cmd);
+
+// Closes the audio device if it was opened; safe to call always.
+void Shutdown();
+
+}  // namespace audio
