@@ -1,0 +1,196 @@
+#include "host/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace host {
+namespace {
+
+// Opens path for reading; sets status Missing or Unreadable on failure.
+int OpenForReading(const std::string& path, FileStatus& status) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        status = errno == ENOENT || errno == ENOTDIR ? FileStatus::Missing : FileStatus::Unreadable;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        status = FileStatus::Unreadable;
+        return -1;
+    }
+    status = FileStatus::Ok;
+    return fd;
+}
+
+// Reads up to size bytes; -1 on error, 0 at the end of the file.
+ssize_t ReadSome(int fd, char* buf, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, size);
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+FileLines ReadLines(const std::string& path, std::size_t maxLines) {
+    FileLines out;
+    const int fd = OpenForReading(path, out.status);
+    if (fd < 0) {
+        return out;
+    }
+    std::string line;
+    bool afterCr = false;
+    char buf[4096];
+    while (out.lines.size() < maxLines) {
+        const ssize_t n = ReadSome(fd, buf, sizeof buf);
+        if (n < 0) {
+            out.status = FileStatus::Unreadable;
+            out.lines.clear();
+            ::close(fd);
+            return out;
+        }
+        if (n == 0) {
+            if (!line.empty()) {
+                out.lines.push_back(std::move(line));
+            }
+            break;
+        }
+        for (ssize_t i = 0; i < n && out.lines.size() < maxLines; ++i) {
+            const char c = buf[i];
+            if (afterCr) {
+                afterCr = false;
+                if (c == '\n') {
+                    continue;  // the LF of a CR LF pair
+                }
+            }
+            if (c == '\r' || c == '\n') {
+                afterCr = c == '\r';
+                out.lines.push_back(std::move(line));
+                line.clear();
+            } else {
+                line.push_back(c);
+            }
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
+FileBytes ReadFileBytes(const std::string& path) {
+    FileBytes out;
+    const int fd = OpenForReading(path, out.status);
+    if (fd < 0) {
+        return out;
+    }
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ReadSome(fd, buf, sizeof buf);
+        if (n < 0) {
+            out.status = FileStatus::Unreadable;
+            out.bytes.clear();
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        out.bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+std::vector<LineWithEnd> SplitLines(std::string_view bytes) {
+    std::vector<LineWithEnd> out;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            std::size_t endLength = 1;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                endLength = 2;
+            }
+            out.push_back({bytes.substr(start, i - start), bytes.substr(i, endLength)});
+            i += endLength;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < bytes.size()) {
+        out.push_back({bytes.substr(start), std::string_view()});
+    }
+    return out;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && (!S_ISREG(old.st_mode) || ::access(path.c_str(), W_OK) != 0)) {
+        return false;
+    }
+
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+    // A name of our own beside the file; O_EXCL makes sure it is new, and the
+    // mode 0666 lets the umask decide the permissions as for any new file.
+    static unsigned counter = 0;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = dir + "/." + base + ".tmp" + std::to_string(::getpid()) + "-" +
+               std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (fd < 0) {
+        return false;
+    }
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        // The new file keeps the default permissions; its content is what counts.
+    }
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Makes the rename itself durable; a failure here loses nothing.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        if (::fsync(dirFd) != 0) {
+            // The file is in place; only its durability across a power cut is unsure.
+        }
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,52 @@
+// Whole-file text access for the small files of the game. Bytes are handed
+// over as stored; the caller decodes them.
+#pragma once
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+enum class FileStatus {
+    Ok,
+    Missing,     // no such file, or a directory on its path is missing
+    Unreadable,  // the file is there but cannot be read
+};
+
+// A line ends at CR, at CR LF, at LF or at the end of the file; the marker is
+// not part of the line. A lone LF ends a line too, so that a file written with
+// Unix line ends reads line by line as well. Nothing after the last marker
+// means no further line.
+struct FileLines {
+    FileStatus status = FileStatus::Missing;
+    std::vector<std::string> lines;
+};
+// Reads the first maxLines lines; the rest of the file is never read.
+FileLines ReadLines(const std::string& path,
+                    std::size_t maxLines = std::numeric_limits<std::size_t>::max());
+
+struct FileBytes {
+    FileStatus status = FileStatus::Missing;
+    std::string bytes;
+};
+FileBytes ReadFileBytes(const std::string& path);
+
+// Splits bytes into lines by the rule of ReadLines, each line with its own
+// end marker ("" for a last line without one), so that joining them gives
+// the bytes back.
+struct LineWithEnd {
+    std::string_view text;
+    std::string_view end;
+};
+std::vector<LineWithEnd> SplitLines(std::string_view bytes);
+
+// Replaces the whole file by bytes: writes a temporary file in the same
+// directory, flushes it to the disk and renames it over the old file, so a
+// crash or a full disk mid-save leaves the old file whole. An existing file
+// that the user may not write is left alone. False when the file could not
+// be written; the old file is then unchanged.
+bool ReplaceFile(const std::string& path, std::string_view bytes);
+
+}  // namespace host
