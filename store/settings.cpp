@@ -1,0 +1,70 @@
+#include "store/settings.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "game/game_state.h"
+#include "host/host.h"
+#include "host/numeric.h"
+#include "host/profile.h"
+
+namespace Pulzan {
+namespace {
+
+constexpr const char* kSection = "Pulzan32";
+
+std::string SettingsPath() {
+    return host::Get().ConfigDir() + "/Pulzan32.ini";
+}
+
+// The first character of the stored value, or "" when there is none: every
+// value is read into a buffer of two characters.
+std::string ReadSetting(const char* key) {
+    return host::ReadProfileString(kSection, key, "", 2, SettingsPath());
+}
+
+// A failed write leaves the values in memory; the next run applies the
+// defaults again.
+void WriteSetting(const char* key, const std::string& value) {
+    host::WriteProfileString(kSection, key, value, SettingsPath());
+}
+
+const char* FlagText(bool flag) {
+    return flag ? "True" : "False";
+}
+
+}  // namespace
+
+void LoadSettings() {
+    const std::string level = ReadSetting("Starting Level");
+    if (level.empty() || level == " " || level == "\t") {
+        DefaultSettings();
+        StartingLevel = 0;
+    } else {
+        StartingLevel = host::Val(level);
+    }
+    // Only a capital T counts as true.
+    FillLines = ReadSetting("Fill Lines") == "T";
+    PlaySounds = ReadSetting("Play Sounds") == "T";
+    HideSplash = ReadSetting("Hide Splash") == "T";
+}
+
+void SaveSettings() {
+    std::error_code ec;
+    std::filesystem::create_directories(host::Get().ConfigDir(), ec);
+    WriteSetting("Starting Level", host::NumberText(StartingLevel));
+    WriteSetting("Fill Lines", FlagText(FillLines));
+    WriteSetting("Play Sounds", FlagText(PlaySounds));
+    WriteSetting("Hide Splash", FlagText(HideSplash));
+}
+
+void DefaultSettings() {
+    StartingLevel = 0;
+    FillLines = false;
+    PlaySounds = false;
+    HideSplash = false;
+    SaveSettings();
+}
+
+}  // namespace Pulzan

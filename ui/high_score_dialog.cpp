@@ -1,0 +1,18 @@
+#include "ui/high_score_dialog.h"
+
+#include "game/game_state.h"
+#include "host/host.h"
+#include "host/numeric.h"
+
+namespace Pulzan {
+
+void ShowHighScores() {
+    host::Host& h = host::Get();
+    for (int i = 1; i <= 5; ++i) {
+        h.SetLabel(host::Label::HighName, i, HighNames[i]);
+        h.SetLabel(host::Label::HighScore, i, host::NumberText(HighScores[i]));
+    }
+    h.Show(host::Form::HighScore, true);
+}
+
+}  // namespace Pulzan
