@@ -1,0 +1,243 @@
+#include "store/high_scores.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "file_helpers.h"
+#include "support/scripted_test.h"
+#include "ui/high_score_dialog.h"
+
+namespace {
+
+using namespace Pulzan;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kDefaultFile = "Naide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\n";
+const std::string kPrompt = "Norabona!\r\nBona Puntuación!\r\nIntroduza\u00B4l so nome";
+
+struct Entry {
+    std::string name;
+    double score;
+    bool operator==(const Entry&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Entry& e) {
+        return os << e.name << ":" << e.score;
+    }
+};
+
+std::vector<Entry> Table() {
+    std::vector<Entry> t;
+    for (int i = 1; i <= 5; ++i) {
+        t.push_back({HighNames[i], HighScores[i]});
+    }
+    return t;
+}
+
+class HighScoresTest : public ScriptedTest {
+  protected:
+    std::string AppFile() const { return h.appPath + "/scores.lst"; }
+    std::string UserFile() const { return h.userDataDir + "/scores.lst"; }
+    // Ends a game with score; the input box answers name.
+    void EndGameWith(int score, const std::string& name) {
+        Game.Score = score;
+        h.onInputBox = [name](const std::string&, const std::string&) { return name; };
+        CheckHighScore();
+    }
+    // Table entries the program never writes, so a load that skips one shows.
+    void Scramble() {
+        for (int i = 1; i <= 5; ++i) {
+            HighNames[i] = "stale";
+            HighScores[i] = -1;
+        }
+    }
+};
+
+const std::string kFive = "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n";
+
+TEST_F(HighScoresTest, FirstStartCreatesTheDefaultFile) {
+    Scramble();
+    LoadHighScores();
+    EXPECT_EQ(ReadBytes(AppFile()), kDefaultFile);
+    EXPECT_EQ(kDefaultFile.size(), 45u);
+    EXPECT_EQ(Table(), std::vector<Entry>(5, Entry{"Naide", 0}));
+    EXPECT_FALSE(Exists(UserFile()));
+}
+
+TEST_F(HighScoresTest, ScoreGoesInAboveTheFirstEntryItReaches) {
+    const struct {
+        int score;
+        std::string file;
+    } cases[] = {
+        {600, "Zoe:600\r\nAna:500\r\nBea:400\r\nCris:300\r\nDani:200\r\n"},
+        {500, "Zoe:500\r\nAna:500\r\nBea:400\r\nCris:300\r\nDani:200\r\n"},
+        {300, "Ana:500\r\nBea:400\r\nZoe:300\r\nCris:300\r\nDani:200\r\n"},
+        {301, "Ana:500\r\nBea:400\r\nZoe:301\r\nCris:300\r\nDani:200\r\n"},
+        {100, "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nZoe:100\r\n"},
+        {70000, "Zoe:70000\r\nAna:500\r\nBea:400\r\nCris:300\r\nDani:200\r\n"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(AppFile(), kFive);
+        h.ClearLog();
+        EndGameWith(c.score, "Zoe");
+        EXPECT_EQ(ReadBytes(AppFile()), c.file) << c.score;
+        EXPECT_THAT(h.Calls("InputBox"), ElementsAre("InputBox " + kPrompt + "|Fandol"));
+        EXPECT_THAT(h.Calls("Show"), ElementsAre("Show HighScore modal")) << c.score;
+    }
+}
+
+TEST_F(HighScoresTest, ZeroEntersTheDefaultTable) {
+    EndGameWith(0, "Xuan");
+    EXPECT_EQ(ReadBytes(AppFile()), "Xuan:0\r\n" + kDefaultFile.substr(0, 36));
+}
+
+TEST_F(HighScoresTest, LowerThanAllFiveAsksSavesAndShowsNothing) {
+    WriteBytes(AppFile(), kFive);
+    EndGameWith(99, "Zoe");
+    EXPECT_THAT(h.Calls("InputBox"), IsEmpty());
+    EXPECT_THAT(h.Calls("Show"), IsEmpty());
+    EXPECT_THAT(h.Calls("Label"), IsEmpty());
+    EXPECT_EQ(ReadBytes(AppFile()), kFive);
+}
+
+TEST_F(HighScoresTest, DialogShowsTheNewTable) {
+    WriteBytes(AppFile(), kFive);
+    EndGameWith(450, "");  // cancelled: the entry is made with an empty name
+    EXPECT_EQ(ReadBytes(AppFile()), "Ana:500\r\n:450\r\nBea:400\r\nCris:300\r\nDani:200\r\n");
+    EXPECT_THAT(h.Calls("Label"), ElementsAre("Label HighName 1|Ana", "Label HighScore 1|500",
+                                              "Label HighName 2|", "Label HighScore 2|450",
+                                              "Label HighName 3|Bea", "Label HighScore 3|400",
+                                              "Label HighName 4|Cris", "Label HighScore 4|300",
+                                              "Label HighName 5|Dani", "Label HighScore 5|200"));
+    LoadHighScores();
+    EXPECT_EQ(Table()[1], (Entry{"", 450}));
+}
+
+TEST_F(HighScoresTest, TheTableOnDiskCountsAtGameEnd) {
+    LoadHighScores();
+    WriteBytes(AppFile(), kFive);  // another run changed it meanwhile
+    EndGameWith(50, "Zoe");
+    EXPECT_THAT(h.Calls("InputBox"), IsEmpty());
+}
+
+TEST_F(HighScoresTest, NamesComeBackWholeThroughAFile) {
+    const char* const names[] = {"a:b", "12:34", ":", "Ñandú", "José María", "x::", "  "};
+    for (const char* name : names) {
+        std::filesystem::remove(AppFile());
+        EndGameWith(77, name);
+        Scramble();
+        LoadHighScores();
+        EXPECT_EQ(Table()[0], (Entry{name, 77})) << name;
+    }
+}
+
+TEST_F(HighScoresTest, NamesAreStoredInCp1252) {
+    EndGameWith(9, "Ñ\u0416");  // Ñ and a Cyrillic letter that cp1252 cannot hold
+    EXPECT_EQ(ReadBytes(AppFile()).substr(0, 6), "\xD1?:9\r\n");
+    LoadHighScores();
+    EXPECT_EQ(HighNames[1], "Ñ?");
+}
+
+TEST_F(HighScoresTest, BrokenFilesNeverCrashAndGiveDefaultsWhereUnreadable) {
+    const Entry naide{"Naide", 0};
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<Entry> table;
+    } cases[] = {
+        {"empty", "", {naide, naide, naide, naide, naide}},
+        {"short", "Ana:5\r\nBea:4\r\n", {{"Ana", 5}, {"Bea", 4}, naide, naide, naide}},
+        {"no colon", "Ana:5\r\nBea\r\n\r\nCris:3", {{"Ana", 5}, naide, naide, {"Cris", 3}, naide}},
+        {"unix line ends",
+         "A:5\nB:4\nC:3\nD:2\nE:1\n",
+         {{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}, {"E", 1}}},
+        {"mac line ends",
+         "A:5\rB:4\rC:3\rD:2\rE:1",
+         {{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}, {"E", 1}}},
+        {"odd scores",
+         "A:12abc\r\nB: 7\r\nC:x\r\nD:\r\nE:2.5",
+         {{"A", 12}, {"B", 7}, {"C", 0}, {"D", 0}, {"E", 2.5}}},
+        {"more than five",
+         kFive + "Fran:50\r\n",
+         {{"Ana", 500}, {"Bea", 400}, {"Cris", 300}, {"Dani", 200}, {"Eva", 100}}},
+        {"junk",
+         std::string("\x00\xff\x81:\x80\x01\r\n\xfe\xfe\xfe", 11),
+         {{std::string(1, '\0') + "ÿ\xC2\x81", 0}, naide, naide, naide, naide}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(AppFile(), c.bytes);
+        Scramble();
+        LoadHighScores();
+        EXPECT_EQ(Table(), c.table) << c.name;
+        EXPECT_EQ(ReadBytes(AppFile()), c.bytes) << c.name << ": loading changes nothing";
+    }
+}
+
+TEST_F(HighScoresTest, SaveReplacesTheWholeFile) {
+    WriteBytes(AppFile(), kFive + "Fran:50\r\nGil:40\r\n");
+    EndGameWith(150, "Zoe");
+    EXPECT_EQ(ReadBytes(AppFile()), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nZoe:150\r\n");
+}
+
+TEST_F(HighScoresTest, UnreadableFileIsNotReplacedByDefaults) {
+    std::filesystem::create_directories(AppFile());  // a directory in its place
+    Scramble();
+    LoadHighScores();
+    EXPECT_EQ(Table(), std::vector<Entry>(5, Entry{"Naide", 0}));
+    EXPECT_TRUE(std::filesystem::is_directory(AppFile()));
+    EXPECT_FALSE(Exists(UserFile()));
+}
+
+// The program directory cannot be written: the table moves to the user's
+// data directory, and that copy is the one read from then on.
+TEST_F(HighScoresTest, ReadOnlyProgramDirectoryUsesTheUserCopy) {
+    h.appPath = UnwritableDir(h.root, "app");
+    LoadHighScores();
+    EXPECT_EQ(ReadBytes(UserFile()), kDefaultFile);
+    EndGameWith(10, "Ana");
+    EndGameWith(20, "Bea");
+    EXPECT_EQ(ReadBytes(UserFile()), "Bea:20\r\nAna:10\r\n" + kDefaultFile.substr(0, 27));
+}
+
+TEST_F(HighScoresTest, UserCopyWinsOnceItExists) {
+    WriteBytes(AppFile(), kFive);
+    WriteBytes(UserFile(), "Newer:900\r\n");
+    LoadHighScores();
+    EXPECT_EQ(Table()[0], (Entry{"Newer", 900}));
+    EndGameWith(1000, "Top");
+    EXPECT_EQ(ReadBytes(AppFile()), kFive);
+    EXPECT_EQ(ReadBytes(UserFile()).substr(0, 21), "Top:1000\r\nNewer:900\r\n");
+}
+
+TEST_F(HighScoresTest, NowhereToWriteKeepsTheRunsEntriesInMemory) {
+    h.appPath = UnwritableDir(h.root, "app");
+    h.userDataDir = UnwritableDir(h.root, "data");
+    Scramble();
+    LoadHighScores();
+    EXPECT_EQ(Table(), std::vector<Entry>(5, Entry{"Naide", 0}));
+    EndGameWith(10, "Ana");
+    EndGameWith(5, "Bea");  // the load at game end keeps Ana
+    EndGameWith(20, "Cris");
+    LoadHighScores();
+    EXPECT_THAT(Table(), ElementsAre(Entry{"Cris", 20}, Entry{"Ana", 10}, Entry{"Bea", 5},
+                                     Entry{"Naide", 0}, Entry{"Naide", 0}));
+}
+
+TEST_F(HighScoresTest, ShowHighScoresWritesEveryLabelThenShowsModally) {
+    for (int i = 1; i <= 5; ++i) {
+        HighNames[i] = "N" + std::to_string(i);
+        HighScores[i] = i == 3 ? 2.5 : 1000 * i;
+    }
+    ShowHighScores();
+    EXPECT_THAT(
+        h.Calls(""),
+        ElementsAre("Label HighName 1|N1", "Label HighScore 1|1000", "Label HighName 2|N2",
+                    "Label HighScore 2|2000", "Label HighName 3|N3", "Label HighScore 3|2.5",
+                    "Label HighName 4|N4", "Label HighScore 4|4000", "Label HighName 5|N5",
+                    "Label HighScore 5|5000", "Load HighScore", "Show HighScore modal"));
+}
+
+}  // namespace

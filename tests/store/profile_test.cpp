@@ -1,0 +1,108 @@
+#include "host/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "file_helpers.h"
+#include "host/scripted_host.h"
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+  protected:
+    host::ScriptedHost h;
+    std::string path = h.root + "/test.ini";
+};
+
+TEST_F(ProfileTest, ReadFindsKeysAsWindowsDoes) {
+    WriteBytes(path,
+               "; a comment\r\n"
+               "Top=outside\r\n"
+               "[Other]\r\n"
+               "Key=other\r\n"
+               "  [ pulzan32 ]  \r\n"
+               "  key  =  spaced value  \r\n"
+               "Quoted=\"True\"\r\n"
+               "Single='x'\r\n"
+               "Half=\"y\r\n"
+               "Empty=\r\n"
+               "NoEquals\r\n"
+               "Key=second\r\n"
+               "Accent=\xD1u\r\n"
+               "[PULZAN32]\r\n"
+               "Later=shadowed\r\n");
+    const struct {
+        const char* section;
+        const char* key;
+        std::size_t size;
+        const char* value;
+    } cases[] = {
+        {"Pulzan32", "Key", 100, "spaced value"},  // first key, names fold case
+        {"pulzan32", "KEY", 2, "s"},               // size 2: one character
+        {"Pulzan32", "Key", 1, ""},
+        {"Pulzan32", "Key", 0, ""},
+        {"Pulzan32", "Quoted", 100, "True"},
+        {"Pulzan32", "Quoted", 2, "T"},
+        {"Pulzan32", "Single", 100, "x"},
+        {"Pulzan32", "Half", 100, "\"y"},
+        {"Pulzan32", "Empty", 100, ""},
+        {"Pulzan32", "NoEquals", 100, "def"},
+        {"Pulzan32", "Accent", 2, "Ñ"},     // one character, decoded
+        {"Pulzan32", "Later", 100, "def"},  // only the first section of a name counts
+        {"Pulzan32", "Top", 100, "def"},
+        {"Other", "Key", 100, "other"},
+        {"Missing", "Key", 100, "def"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host::ReadProfileString(c.section, c.key, "def", c.size, path), c.value)
+            << c.section << " " << c.key << " " << c.size;
+    }
+    EXPECT_EQ(host::ReadProfileString("S", "K", "default", 4, h.root + "/none.ini"), "def");
+    EXPECT_EQ(host::ReadProfileString("S", "K", "", 2, h.root + "/none.ini"), "");
+}
+
+TEST_F(ProfileTest, WriteChangesOnlyItsOwnLine) {
+    const struct {
+        const char* name;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    } cases[] = {
+        {"new file", "", "S", "K", "v", "[S]\r\nK=v\r\n"},
+        {"replace value, key keeps its spelling",
+         "; note\r\n[s]\r\n KEY = old \r\nOther=1\r\n\r\n[T]\r\nK=t\r\n", "S", "key", "new",
+         "; note\r\n[s]\r\nKEY=new\r\nOther=1\r\n\r\n[T]\r\nK=t\r\n"},
+        {"new key after the last line of its section", "[S]\r\nA=1\r\n\r\n[T]\r\nB=2\r\n", "S", "K",
+         "v", "[S]\r\nA=1\r\nK=v\r\n\r\n[T]\r\nB=2\r\n"},
+        {"new section at the end", "[T]\r\nB=2\r\n", "S", "K", "v",
+         "[T]\r\nB=2\r\n\r\n[S]\r\nK=v\r\n"},
+        {"last line without an end", "[T]\nB=2", "S", "K", "v", "[T]\nB=2\n\n[S]\nK=v\n"},
+        {"new key after a last line without an end", "[S]\nA=1", "S", "K", "v", "[S]\nA=1\nK=v\n"},
+        {"replaced last line without an end", "[S]\r\nK=1", "S", "K", "2", "[S]\r\nK=2\r\n"},
+        {"unix line ends stay", "x\n[S]\nK=1\n", "S", "K", "2", "x\n[S]\nK=2\n"},
+        {"value in cp1252", "", "S", "K", "Ñ€", "[S]\r\nK=\xD1\x80\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        if (!c.before.empty()) {
+            WriteBytes(path, c.before);
+        }
+        EXPECT_TRUE(host::WriteProfileString(c.section, c.key, c.value, path)) << c.name;
+        EXPECT_EQ(ReadBytes(path), c.after) << c.name;
+        EXPECT_EQ(host::ReadProfileString(c.section, c.key, "", 100, path), c.value) << c.name;
+    }
+}
+
+TEST_F(ProfileTest, WriteFailsWithoutHarm) {
+    EXPECT_FALSE(host::WriteProfileString("S", "K", "v", UnwritableDir(h.root, "d") + "/x.ini"));
+    // A file that cannot be read is not overwritten (here: a directory).
+    std::filesystem::create_directories(path);
+    EXPECT_FALSE(host::WriteProfileString("S", "K", "v", path));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+}  // namespace

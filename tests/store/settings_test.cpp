@@ -1,0 +1,179 @@
+#include "store/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "file_helpers.h"
+#include "support/scripted_test.h"
+
+namespace {
+
+using namespace Pulzan;
+
+const std::string kDefaultIni =
+    "[Pulzan32]\r\n"
+    "Starting Level=0\r\n"
+    "Fill Lines=False\r\n"
+    "Play Sounds=False\r\n"
+    "Hide Splash=False\r\n";
+
+class SettingsTest : public ScriptedTest {
+  protected:
+    std::string Ini() const { return h.configDir + "/Pulzan32.ini"; }
+    void Give(const std::string& bytes) { WriteBytes(Ini(), bytes); }
+    // Options as a program before LoadSettings would never see them, so a
+    // load that forgets one shows.
+    void Scramble() {
+        StartingLevel = 5;
+        FillLines = PlaySounds = HideSplash = true;
+    }
+};
+
+TEST_F(SettingsTest, FirstStartWritesTheDefaults) {
+    Scramble();
+    std::filesystem::remove_all(h.configDir);  // the directory is made too
+    LoadSettings();
+    EXPECT_EQ(ReadBytes(Ini()), kDefaultIni);
+    EXPECT_EQ(StartingLevel, 0);
+    EXPECT_FALSE(FillLines);
+    EXPECT_FALSE(PlaySounds);
+    EXPECT_FALSE(HideSplash);
+}
+
+TEST_F(SettingsTest, LevelIsTheFirstCharacterOfItsValue) {
+    const struct {
+        const char* stored;
+        double level;
+    } cases[] = {
+        {"7", 7}, {"12", 1}, {"x5", 0}, {"-3", 0}, {"9", 9}, {" 4", 4}, {"\"8\"", 8},
+    };
+    for (const auto& c : cases) {
+        const std::string file =
+            std::string("[Pulzan32]\r\nStarting Level=") + c.stored + "\r\nFill Lines=True\r\n";
+        Give(file);
+        Scramble();
+        LoadSettings();
+        EXPECT_EQ(StartingLevel, c.level) << c.stored;
+        EXPECT_EQ(ReadBytes(Ini()), file) << c.stored << ": the file is not rewritten";
+    }
+}
+
+TEST_F(SettingsTest, OnlyACapitalTIsTrue) {
+    const struct {
+        const char* stored;
+        bool value;
+    } cases[] = {
+        {"True", true}, {"Tx", true},     {"T", true}, {"true", false}, {"1", false},
+        {"Yes", false}, {"False", false}, {"", false}, {" True", true},
+    };
+    for (const auto& c : cases) {
+        for (const char* key : {"Fill Lines", "Play Sounds", "Hide Splash"}) {
+            Give(std::string("[Pulzan32]\r\nStarting Level=3\r\n") + key + "=" + c.stored + "\r\n");
+            Scramble();
+            LoadSettings();
+            const bool got = std::string(key) == "Fill Lines"    ? FillLines
+                             : std::string(key) == "Play Sounds" ? PlaySounds
+                                                                 : HideSplash;
+            EXPECT_EQ(got, c.value) << key << "=" << c.stored;
+            EXPECT_EQ(FillLines + PlaySounds + HideSplash, c.value ? 1 : 0) << "missing keys";
+            EXPECT_EQ(StartingLevel, 3);
+        }
+    }
+}
+
+TEST_F(SettingsTest, NoLevelCharacterRewritesAllFourBeforeTheFlagsAreRead) {
+    const char* const levels[] = {"", "Starting Level=\r\n", "Starting Level= \r\n"};
+    for (const char* level : levels) {
+        Give(std::string("[Pulzan32]\r\n") + level +
+             "Fill Lines=True\r\nPlay Sounds=True\r\nHide Splash=True\r\n");
+        Scramble();
+        LoadSettings();
+        EXPECT_EQ(StartingLevel, 0);
+        EXPECT_FALSE(FillLines);
+        EXPECT_FALSE(PlaySounds);
+        EXPECT_FALSE(HideSplash);
+        const std::string file = ReadBytes(Ini());
+        EXPECT_NE(file.find("Starting Level=0\r\n"), std::string::npos) << file;
+        EXPECT_NE(file.find("Fill Lines=False\r\n"), std::string::npos) << file;
+    }
+}
+
+TEST_F(SettingsTest, SaveKeepsOtherSectionsAndLines) {
+    Give(
+        "; written by hand\r\n"
+        "[Other]\r\n"
+        "Starting Level=9\r\n"
+        "\r\n"
+        "[Pulzan32]\r\n"
+        "Hide Splash=True\r\n"
+        "Extra=kept\r\n"
+        "Fill Lines=False\r\n");
+    StartingLevel = 4;
+    FillLines = true;
+    PlaySounds = true;
+    HideSplash = false;
+    SaveSettings();
+    EXPECT_EQ(ReadBytes(Ini()),
+              "; written by hand\r\n"
+              "[Other]\r\n"
+              "Starting Level=9\r\n"
+              "\r\n"
+              "[Pulzan32]\r\n"
+              "Hide Splash=False\r\n"
+              "Extra=kept\r\n"
+              "Fill Lines=True\r\n"
+              "Starting Level=4\r\n"
+              "Play Sounds=True\r\n");
+    Scramble();
+    LoadSettings();
+    EXPECT_EQ(StartingLevel, 4);
+    EXPECT_TRUE(FillLines);
+    EXPECT_TRUE(PlaySounds);
+    EXPECT_FALSE(HideSplash);
+}
+
+TEST_F(SettingsTest, SavedLevelReadsBack) {
+    for (int level = 0; level <= 9; ++level) {
+        StartingLevel = level;
+        SaveSettings();
+        StartingLevel = -1;
+        LoadSettings();
+        EXPECT_EQ(StartingLevel, level);
+    }
+}
+
+TEST_F(SettingsTest, UnixLineEndsRead) {
+    Give("[Pulzan32]\nStarting Level=6\nFill Lines=True\nPlay Sounds=False\nHide Splash=True\n");
+    LoadSettings();
+    EXPECT_EQ(StartingLevel, 6);
+    EXPECT_TRUE(FillLines);
+    EXPECT_FALSE(PlaySounds);
+    EXPECT_TRUE(HideSplash);
+}
+
+TEST_F(SettingsTest, UnwritableLocationKeepsDefaultsInMemory) {
+    h.configDir = UnwritableDir(h.root, "config");
+    Scramble();
+    LoadSettings();
+    EXPECT_EQ(StartingLevel, 0);
+    EXPECT_FALSE(FillLines);
+    EXPECT_FALSE(PlaySounds);
+    EXPECT_FALSE(HideSplash);
+    StartingLevel = 8;
+    SaveSettings();  // fails quietly
+    EXPECT_EQ(StartingLevel, 8);
+    EXPECT_FALSE(Exists(Ini()));
+}
+
+TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndStaysAlone) {
+    std::filesystem::create_directories(Ini());  // a directory where the file should be
+    Scramble();
+    LoadSettings();
+    EXPECT_EQ(StartingLevel, 0);
+    EXPECT_FALSE(FillLines);
+    EXPECT_TRUE(std::filesystem::is_directory(Ini()));
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "host/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "file_helpers.h"
+#include "host/scripted_host.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The scripted host serves only for its fresh temporary directory.
+class TextFileTest : public ::testing::Test {
+  protected:
+    host::ScriptedHost h;
+    std::string Path(const char* name) const { return h.root + "/" + name; }
+};
+
+TEST_F(TextFileTest, LinesEndAtCrCrLfLfOrTheEnd) {
+    const struct {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then a lone CR: two markers
+        {"a\r\n\nb", {"a", "", "b"}},
+        {std::string("x\0y:1\r\n", 7), {std::string("x\0y:1", 5)}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Path("f"), c.bytes);
+        const host::FileLines got = host::ReadLines(Path("f"));
+        EXPECT_EQ(got.status, host::FileStatus::Ok);
+        EXPECT_EQ(got.lines, c.lines) << testing::PrintToString(c.bytes);
+
+        // SplitLines agrees on the lines and keeps every byte.
+        std::string joined;
+        Lines texts;
+        for (const host::LineWithEnd& l : host::SplitLines(c.bytes)) {
+            joined += std::string(l.text) + std::string(l.end);
+            texts.emplace_back(l.text);
+        }
+        EXPECT_EQ(joined, c.bytes);
+        EXPECT_EQ(texts, c.lines);
+    }
+}
+
+TEST_F(TextFileTest, ReadsOnlyTheLinesAskedFor) {
+    WriteBytes(Path("f"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+    EXPECT_EQ(host::ReadLines(Path("f"), 5).lines, (Lines{"1", "2", "3", "4", "5"}));
+    // A CR LF split across the read buffer is still one line end.
+    std::string big(4095, 'x');
+    WriteBytes(Path("g"), big + "\r\ny\r\n");
+    EXPECT_EQ(host::ReadLines(Path("g")).lines, (Lines{big, "y"}));
+}
+
+TEST_F(TextFileTest, MissingAndUnreadableAreTold) {
+    EXPECT_EQ(host::ReadLines(Path("none")).status, host::FileStatus::Missing);
+    WriteBytes(Path("file"), "x");
+    EXPECT_EQ(host::ReadLines(Path("file") + "/below").status, host::FileStatus::Missing);
+    std::filesystem::create_directories(Path("dir"));
+    EXPECT_EQ(host::ReadLines(Path("dir")).status, host::FileStatus::Unreadable);
+    EXPECT_EQ(host::ReadFileBytes(Path("dir")).status, host::FileStatus::Unreadable);
+    EXPECT_EQ(host::ReadFileBytes(Path("file")).bytes, "x");
+}
+
+TEST_F(TextFileTest, ReplaceWritesTheWholeFileAndLeavesNoTemporary) {
+    const std::string path = Path("scores.lst");
+    ASSERT_TRUE(host::ReplaceFile(path, "a long first version\r\n"));
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(host::ReplaceFile(path, "short\r\n"));
+    EXPECT_EQ(ReadBytes(path), "short\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(h.root)) {
+        entries += e.path().filename() != "app" && e.path().filename() != "config";
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(TextFileTest, ReplaceFailsWhereNothingCanBeWritten) {
+    const std::string dir = UnwritableDir(h.root, "d");
+    EXPECT_FALSE(host::ReplaceFile(dir + "/f", "x"));
+    std::filesystem::create_directories(Path("adir"));
+    EXPECT_FALSE(host::ReplaceFile(Path("adir"), "x"));  // a directory is not replaced
+    EXPECT_TRUE(std::filesystem::is_directory(Path("adir")));
+}
+
+}  // namespace
