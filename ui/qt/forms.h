@@ -1,0 +1,163 @@
+// The Qt forms of the game: the main window, the splash, the options dialog,
+// and the high-score, About and Instructions dialogs. They draw themselves and
+// forward their events to the form logic (frmPulzan, frmSplash, frmOptions);
+// the game reaches them only through host::QtHost.
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <array>
+#include <vector>
+
+#include "host/host.h"
+
+namespace ui {
+
+// A picture box: an image of its own shown 1:1 (whole-pixel scaling on
+// high-density screens), optionally inside the classic two-pixel sunken border.
+class PictureBox : public QWidget {
+    Q_OBJECT
+  public:
+    PictureBox(QWidget* parent, int clientWidth, int clientHeight, bool border);
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+    int BorderWidth() const { return border_ ? 2 : 0; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage image_;
+    bool border_;
+};
+
+// A picture box that shows an image it never changes (the icon pictures).
+QLabel* MakeImage(QWidget* parent, double left, double top);
+
+// One line of an etched separator, in twips: a horizontal or vertical run of
+// one colour from (x1, y1) to (x2, y2), the end excluded, at least one pixel.
+struct EtchLine {
+    double x1, y1, x2, y2;
+    QRgb colour;
+};
+
+// A dialog-like form: no close box unless asked for, Escape does nothing,
+// and hiding it (not minimising) tells whoever waits on it as a modal form.
+class Form : public QDialog {
+    Q_OBJECT
+  public:
+    Form(QWidget* parent, double clientWidth, double clientHeight);
+    // Where the form's client area was designed to be: twips within.
+    std::vector<EtchLine> etch;
+
+  signals:
+    void hidden();
+
+  protected:
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  public slots:
+    void reject() override {}  // neither Escape nor a close box closes it
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    MainWindow();
+    ~MainWindow() override;
+
+    PictureBox* board = nullptr;  // picBoard
+    PictureBox* next = nullptr;   // picNext
+    QLabel* label1 = nullptr;     // "Prósima pieza:"
+    QLabel* label2 = nullptr;     // "Puntuación:"
+    QLabel* label5 = nullptr;     // "Llínias:"
+    QLabel* label3 = nullptr;     // "Nivel:"
+    QLabel* lblScore = nullptr;
+    QLabel* lblLines = nullptr;
+    QLabel* lblLevel = nullptr;
+    QWidget* client = nullptr;
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* Action(host::MenuItem item) { return actions_[static_cast<int>(item)]; }
+
+  protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    std::array<QAction*, 8> actions_{};
+    QObject* keyFilter_ = nullptr;
+};
+
+class SplashForm : public Form {
+    Q_OBJECT
+  public:
+    SplashForm();
+    QLabel* image1;
+    QLabel* label5;  // "Pulzan32"
+    QLabel* label3;  // "Versión 1.00"
+    QLabel* label4;  // "Fechu por Quen Ardolay"
+    QLabel* label2;  // empty, centred
+    QPushButton* cmdOk;
+};
+
+class OptionsForm : public Form {
+    Q_OBJECT
+  public:
+    explicit OptionsForm(QWidget* parent);
+    QLabel* label1;
+    QLineEdit* txtStartingLevel;
+    QCheckBox* chkFillLines;
+    QCheckBox* chkPlaySounds;
+    QCheckBox* chkSkipIntro;
+    QPushButton* cmdOk;
+    QPushButton* command1;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+class HighScoreForm : public Form {
+    Q_OBJECT
+  public:
+    explicit HighScoreForm(QWidget* parent);
+    std::array<QLabel*, 5> label1{};    // "1." .. "5."
+    std::array<QLabel*, 6> lblName{};   // 1..5
+    std::array<QLabel*, 6> lblScore{};  // 1..5
+    QLabel* image1;
+    QPushButton* cmdOk;
+};
+
+class AboutForm : public Form {
+    Q_OBJECT
+  public:
+    explicit AboutForm(QWidget* parent);
+    QLabel *label1, *label2, *label3, *label4;
+    QLabel* image1;
+    QPushButton* cmdOk;
+};
+
+class InstructForm : public Form {
+    Q_OBJECT
+  public:
+    explicit InstructForm(QWidget* parent);
+    QLabel *label1, *label2, *label3, *label4, *label5;
+    QLabel* image1;
+    QPushButton* cmdOk;
+};
+
+// Button left := (form width - button width) / 2, in twips, as each dialog's
+// load step places it.
+void CentreButton(QWidget* button, double formWidth, double buttonWidth, double top, double height);
+
+}  // namespace ui
