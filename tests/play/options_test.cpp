@@ -1,0 +1,173 @@
+// The options dialog: filled from the options, OK stores and saves them,
+// Encaboxar leaves them, and the level box takes 0..9 only.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/game_state.h"
+#include "play_support.h"
+#include "ui/main_window.h"
+#include "ui/options_dialog.h"
+
+namespace {
+
+using namespace play_test;
+using host::Control;
+
+class OptionsTest : public PlayTest {
+  protected:
+    std::string Ini() const { return h.configDir + "/Pulzan32.ini"; }
+
+    std::vector<std::string> DialogCalls() const {
+        std::vector<std::string> out;
+        for (const auto& e : h.log) {
+            for (const char* p : {"Text ", "Value ", "Show ", "Hide ", "MsgBox "}) {
+                if (e.text.rfind(p, 0) == 0) {
+                    out.push_back(e.text);
+                }
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(OptionsTest, OpeningFillsTheControlsAndPausesARunningGame) {
+    struct Case {
+        int running;
+        double level;
+        bool fill, sounds, splash;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {-1,
+         7,
+         true,
+         false,
+         true,
+         {"Text StartingLevel|7", "Value FillLines 1", "Value PlaySounds 0", "Value SkipIntro 1",
+          "Show Options modal"}},
+        {0,
+         0,
+         false,
+         true,
+         false,
+         {"Text StartingLevel|0", "Value FillLines 0", "Value PlaySounds 1", "Value SkipIntro 0",
+          "Show Options modal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.running ? "in a game" : "between games");
+        Pulzan::ResetModule();
+        h.ClearLog();
+        Pulzan::Game.GameRunning = static_cast<std::int16_t>(c.running);
+        Pulzan::StartingLevel = c.level;
+        Pulzan::FillLines = c.fill;
+        Pulzan::PlaySounds = c.sounds;
+        Pulzan::HideSplash = c.splash;
+        bool pausedWhileShown = false;
+        h.onModal = [&](host::Form) {
+            pausedWhileShown = Pulzan::Paused;
+            frmOptions::Command1_Click();
+        };
+
+        frmPulzan::Click(host::MenuItem::Options);
+
+        std::vector<std::string> want = c.want;
+        want.push_back("Hide Options");
+        EXPECT_EQ(DialogCalls(), want);
+        EXPECT_EQ(pausedWhileShown, c.running != 0);
+        EXPECT_EQ(Pulzan::Paused, c.running != 0) << "the game stays paused after the dialog";
+    }
+}
+
+TEST_F(OptionsTest, OkStoresTheControlsAndWritesAllFourKeys) {
+    struct Case {
+        const char* text;
+        int fill, sounds, skip;  // a greyed box (2) counts as not ticked
+        double level;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"5", host::kChecked, host::kGrayed, host::kChecked, 5,
+         "[Pulzan32]\r\nStarting Level=5\r\nFill Lines=True\r\nPlay Sounds=False\r\n"
+         "Hide Splash=True\r\n"},
+        // Enter in the level box presses OK with the text as it is.
+        {"x", host::kUnchecked, host::kChecked, host::kUnchecked, 0,
+         "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=True\r\n"
+         "Hide Splash=False\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove(Ini());
+        h.ClearLog();
+        h.onModal = [&](host::Form) {
+            h.texts[Control::StartingLevel] = c.text;
+            h.values[Control::FillLines] = c.fill;
+            h.values[Control::PlaySounds] = c.sounds;
+            h.values[Control::SkipIntro] = c.skip;
+            frmOptions::cmdOk_Click();
+        };
+
+        frmPulzan::mnuOptions_Click();
+
+        EXPECT_EQ(Pulzan::StartingLevel, c.level);
+        EXPECT_EQ(Pulzan::FillLines, c.fill == host::kChecked);
+        EXPECT_EQ(Pulzan::PlaySounds, c.sounds == host::kChecked);
+        EXPECT_EQ(Pulzan::HideSplash, c.skip == host::kChecked);
+        EXPECT_EQ(ReadFile(Ini()), c.file);
+        EXPECT_EQ(h.Calls("Hide"), std::vector<std::string>{"Hide Options"});
+    }
+}
+
+TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
+    Pulzan::StartingLevel = 4;
+    Pulzan::PlaySounds = true;
+    h.onModal = [&](host::Form) {
+        h.texts[Control::StartingLevel] = "8";
+        h.values[Control::FillLines] = host::kChecked;
+        h.values[Control::PlaySounds] = host::kUnchecked;
+        frmOptions::Command1_Click();
+    };
+    frmPulzan::mnuOptions_Click();
+
+    EXPECT_EQ(Pulzan::StartingLevel, 4);
+    EXPECT_FALSE(Pulzan::FillLines);
+    EXPECT_TRUE(Pulzan::PlaySounds);
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+
+    h.ClearLog();
+    h.onModal = nullptr;
+    frmPulzan::mnuOptions_Click();
+    EXPECT_EQ(h.texts[Control::StartingLevel], "4");
+    EXPECT_EQ(h.values[Control::FillLines], host::kUnchecked);
+    EXPECT_EQ(h.values[Control::PlaySounds], host::kChecked);
+}
+
+TEST_F(OptionsTest, LevelBoxTakesAWholeNumberFrom0To9) {
+    struct Case {
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {{"0", false}, {"5", false}, {"9", false}, {"", true},   {"a", true},
+                          {"-", true},  {".", true},  {"-1", true}, {"10", true}, {"9.5", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        h.ClearLog();
+        Pulzan::StartingLevel = 3;
+        h.texts[Control::StartingLevel] = c.text;
+
+        frmOptions::txtStartingLevel_LostFocus();
+
+        if (c.refused) {
+            EXPECT_EQ(DialogCalls(),
+                      (std::vector<std::string>{
+                          "MsgBox Tien qu\u00B4introducir un númberu entre 0 y 9|Pulzan32",
+                          "Text StartingLevel|3"}));
+        } else {
+            EXPECT_TRUE(DialogCalls().empty());
+            EXPECT_EQ(h.texts[Control::StartingLevel], c.text);
+        }
+        EXPECT_EQ(Pulzan::StartingLevel, 3);
+    }
+}
+
+}  // namespace
