@@ -1,6 +1,7 @@
 #include "host/qt/qt_host.h"
 
 #include <unistd.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScreen>
 #include <QTime>
 #include <cmath>
@@ -279,6 +281,7 @@ void QtHost::Show(Form form, bool modal) {
         return;
     }
     // A modal show returns when the form is hidden again.
+    QPointer<QWidget> previous = QApplication::activeWindow();
     QEventLoop loop;
     QObject::connect(dialog, &ui::Form::hidden, &loop, &QEventLoop::quit);
     dialog->show();
@@ -286,6 +289,18 @@ void QtHost::Show(Form form, bool modal) {
     dialog->activateWindow();
     if (dialog->isVisible()) {
         loop.exec();
+    }
+    Reactivate(previous);
+}
+
+void QtHost::Reactivate(QWidget* previous) {
+    // The window that was active before a dialog becomes active again when it
+    // closes, also where no window manager sees to it.
+    QWidget* w = previous != nullptr ? previous : main_.get();
+    if (w->isVisible() && QApplication::activeModalWidget() == nullptr) {
+        w->activateWindow();
+    } else if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->activateWindow();
     }
 }
 
@@ -447,7 +462,13 @@ void QtHost::MsgBox(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::NoIcon, FromText(title), DisplayText(text), QMessageBox::Ok,
                     DialogParent());
     box.setWindowIcon(pics::ProgramIcon());
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+        ok->setText(QStringLiteral("Aceutar"));
+        ok->setIcon(QIcon());
+    }
+    QPointer<QWidget> previous = QApplication::activeWindow();
     box.exec();
+    Reactivate(previous);
 }
 
 std::string QtHost::InputBox(const std::string& prompt, const std::string& title) {
@@ -457,10 +478,15 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& title
     box.setInputMode(QInputDialog::TextInput);
     box.setLabelText(DisplayText(prompt));
     box.setTextValue(QString());
-    if (box.exec() != QDialog::Accepted) {
-        return {};
+    box.setOkButtonText(QStringLiteral("Aceutar"));
+    box.setCancelButtonText(QStringLiteral("Encaboxar"));
+    for (QAbstractButton* b : box.findChildren<QAbstractButton*>()) {
+        b->setIcon(QIcon());
     }
-    return ToText(box.textValue());
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    const bool accepted = box.exec() == QDialog::Accepted;
+    Reactivate(previous);
+    return accepted ? ToText(box.textValue()) : std::string();
 }
 
 // --- pictures ---------------------------------------------------------------

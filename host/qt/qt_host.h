@@ -93,6 +93,7 @@ class QtHost : public Host {
   private:
     void RunLoadStep(Form form);
     QWidget* DialogParent();
+    void Reactivate(QWidget* previous);
 
     std::unique_ptr<ui::MainWindow> main_;
     std::unique_ptr<ui::SplashForm> splash_;

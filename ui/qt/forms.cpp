@@ -8,6 +8,9 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QWindowStateChangeEvent>
 
 #include "ui/main_window.h"
@@ -33,14 +36,36 @@ void SetColours(QWidget* w, const QColor& background, bool fill) {
     w->setAutoFillBackground(fill);
 }
 
+// Where the platform lacks the old face its sans serif runs wider; a fixed
+// label whose text would no longer fit takes a smaller size, so that no word
+// is cut off.
+void FitText(QLabel* l) {
+    const QWidget* parent = l->parentWidget();
+    const int visible =
+        parent != nullptr ? std::min(l->width(), parent->width() - l->x()) : l->width();
+    QFont f = l->font();
+    for (double pt = f.pointSizeF(); pt > 6.0; pt -= 0.25) {
+        f.setPointSizeF(pt);
+        const QFontMetrics m(f);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect need = m.boundingRect(QRect(0, 0, visible, 10000), flags, l->text());
+        // Descenders of the last line may be cut, as on the old labels.
+        if (need.width() <= visible && need.height() <= l->height() + m.descent() + 1) {
+            break;
+        }
+    }
+    l->setFont(f);
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, double left, double top, double width,
-                  double height, double points = 8.25) {
+                  double height, double points = 8.25, bool wrap = true) {
     auto* l = new QLabel(text, parent);
     l->setFont(SansFont(points));
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setWordWrap(true);
+    l->setWordWrap(wrap);
     SetColours(l, kGreyColour, false);
     Place(l, left, top, width, height);
+    FitText(l);
     return l;
 }
 
@@ -60,11 +85,40 @@ QPushButton* MakeButton(QWidget* parent, const QString& text) {
     return b;
 }
 
-// A check box with its caption on the left and its box at the right.
+// A check box with its caption at the left and its box at the right edge.
+class RightCheckBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QRect ind = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
+        QStyleOptionButton box = opt;
+        box.rect = QRect(width() - ind.width() - 2, (height() - ind.height()) / 2, ind.width(),
+                         ind.height());
+        p.drawPrimitive(QStyle::PE_IndicatorCheckBox, box);
+        QStyleOptionButton label = opt;
+        label.rect = QRect(0, 0, box.rect.left() - 4, height());
+        p.drawControl(QStyle::CE_CheckBoxLabel, label);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = style()
+                             ->itemTextRect(fontMetrics(), label.rect,
+                                            Qt::AlignLeft | Qt::AlignVCenter, true, text())
+                             .adjusted(-1, 0, 1, 0);
+            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QCheckBox* MakeCheck(QWidget* parent, const QString& text, double left, double top) {
-    auto* c = new QCheckBox(text, parent);
+    auto* c = new RightCheckBox(text, parent);
     c->setFont(SansFont(8.25));
-    c->setLayoutDirection(Qt::RightToLeft);
     Place(c, left, top, 1845, 375);
     return c;
 }
@@ -213,9 +267,8 @@ MainWindow::MainWindow() {
     label5 = MakeLabel(client, QStringLiteral("Llínias:"), 2790, 2655, 1635, 255);
     label3 = MakeLabel(client, QStringLiteral("Nivel:"), 2790, 3615, 1635, 255);
     auto value = [this](double top) {
-        QLabel* l = MakeLabel(client, QStringLiteral("0"), 2730, top, 1500, 420, 13.5);
+        QLabel* l = MakeLabel(client, QStringLiteral("0"), 2730, top, 1500, 420, 13.5, false);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setWordWrap(false);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setLineWidth(1);
         SetColours(l, kGreyColour, true);
@@ -302,8 +355,7 @@ SplashForm::SplashForm() : Form(nullptr, 4035, 1965) {
     setWindowTitle(QStringLiteral("Pulzan32 - Entamando..."));
     SetColours(this, kGreyColour, true);
     image1 = MakeImage(this, 120, 240);
-    label5 = MakeLabel(this, QStringLiteral("Pulzan32"), 720, 240, 4815, 255, 12);
-    label5->setWordWrap(false);
+    label5 = MakeLabel(this, QStringLiteral("Pulzan32"), 720, 240, 4815, 255, 12, false);
     label3 = MakeAutoLabel(this, QStringLiteral("Versión 1.00"), 720, 600);
     label4 = MakeAutoLabel(this, QStringLiteral("Fechu por Quen Ardolay"), 720, 840);
     label2 = MakeLabel(this, QString(), 120, 1215, 3735, 240);
@@ -378,10 +430,8 @@ HighScoreForm::HighScoreForm(QWidget* parent) : Form(parent, 4695, 2340) {
                               255, 255);
     }
     for (int i = 1; i <= 5; ++i) {
-        lblName[i] = MakeLabel(this, QString(), 1320, 120 + 360 * (i - 1), 2055, 255);
-        lblName[i]->setWordWrap(false);
-        lblScore[i] = MakeLabel(this, QString(), 3480, 120 + 360 * (i - 1), 975, 255);
-        lblScore[i]->setWordWrap(false);
+        lblName[i] = MakeLabel(this, QString(), 1320, 120 + 360 * (i - 1), 2055, 255, 8.25, false);
+        lblScore[i] = MakeLabel(this, QString(), 3480, 120 + 360 * (i - 1), 975, 255, 8.25, false);
         lblScore[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
     }
     image1 = MakeImage(this, 240, 675);
@@ -395,8 +445,7 @@ HighScoreForm::HighScoreForm(QWidget* parent) : Form(parent, 4695, 2340) {
 AboutForm::AboutForm(QWidget* parent) : Form(parent, 4665, 1830) {
     setWindowTitle(QStringLiteral("Alrodiu Pulzan32"));
     setWindowModality(Qt::ApplicationModal);
-    label1 = MakeLabel(this, QStringLiteral("Pulzan32"), 960, 120, 4815, 255, 12);
-    label1->setWordWrap(false);
+    label1 = MakeLabel(this, QStringLiteral("Pulzan32"), 960, 120, 4815, 255, 12, false);
     label2 = MakeLabel(this, QStringLiteral("Un Clon del Popular Xuegu fechu en Orvamo"), 960, 480,
                        4935, 255);
     label3 = MakeLabel(this, QStringLiteral("Versión 1.00"), 960, 840, 4815, 255);
