@@ -125,8 +125,14 @@ TEST_F(NewGameTest, FillsTheLowerRowsAtRandomCellByCell) {
             }
             const bool firstGame = game == 0;
             const std::size_t from = h.log.size();
+            const double start = h.now;
 
             const Pulzan::GameState g = StartAndStop();
+
+            // The game reseeds after the fill: its pieces do not depend on it.
+            Foresight pieces(start);
+            EXPECT_EQ(Game.CurPiece, pieces.Kind());
+            EXPECT_EQ(Game.NextPiece, pieces.Kind());
 
             int filled = 0;
             for (int col = 1; col <= 10; ++col) {

@@ -90,6 +90,9 @@ TEST_F(OptionsTest, OkStoresTheControlsAndWritesAllFourKeys) {
         {"5", host::kChecked, host::kGrayed, host::kChecked, 5,
          "[Pulzan32]\r\nStarting Level=5\r\nFill Lines=True\r\nPlay Sounds=False\r\n"
          "Hide Splash=True\r\n"},
+        {"9", host::kGrayed, host::kGrayed, host::kGrayed, 9,
+         "[Pulzan32]\r\nStarting Level=9\r\nFill Lines=False\r\nPlay Sounds=False\r\n"
+         "Hide Splash=False\r\n"},
         // Enter in the level box presses OK with the text as it is.
         {"x", host::kUnchecked, host::kChecked, host::kUnchecked, 0,
          "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=True\r\n"
