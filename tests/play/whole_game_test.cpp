@@ -167,9 +167,9 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
     frmPulzan::Click(MenuItem::Options);
 
     // The game: each new piece is steered to the best place the test finds
-    // and dropped; the first one is left to fall on its own. Once four rows
-    // are cleared, the pieces are dropped where they enter, until one no
-    // longer fits.
+    // and dropped; the first one is left to fall on its own. Once ten rows
+    // are cleared (a level up), the pieces are dropped where they enter,
+    // until one no longer fits.
     Expected want;
     want.level = 2;
     const std::size_t previews = h.Calls("Next ").size();  // the load step's empty one
@@ -193,7 +193,7 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
 
         // Choose a state and a column that the piece can reach from its entry.
         int bestTurns = 0, bestX = 5;
-        if (want.lines < 4) {
+        if (want.lines < 10) {
             double best = -1e9;
             const int states = static_cast<int>(kShapes[kind].size());
             int state = 1;
@@ -272,7 +272,8 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
 
     // The game.
     EXPECT_TRUE(inSync);
-    EXPECT_GE(want.lines, 4) << "the steered pieces clear rows";
+    EXPECT_GE(want.lines, 10) << "the steered pieces clear rows and reach the next level";
+    EXPECT_EQ(want.level, 3);
     EXPECT_GT(spawns, 10u);
     EXPECT_EQ(Game.Lines, want.lines);
     EXPECT_EQ(Game.Level, want.level);
