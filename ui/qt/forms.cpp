@@ -316,6 +316,7 @@ MainWindow::MainWindow() {
     add(mnuHelp, {host::MenuItem::About, "&Alrodiu de...", {}, true});
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();  // fixed at its size from the start, shown or not
     move(Px(1095), Px(1770));
 
     keyFilter_ = new KeyPreview(this, this);

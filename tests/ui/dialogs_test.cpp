@@ -1,0 +1,216 @@
+// The dialogs at work on the Qt host: the options dialog's level check and
+// its two buttons, Enter pressing OK, its place; the high-score table filled
+// from the module's arrays; modal shows returning when the dialog hides.
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+
+#include "qt_fixture.h"
+#include "ui/high_score_dialog.h"
+#include "ui/main_window.h"
+#include "ui/qt/forms.h"
+
+namespace {
+
+using namespace Pulzan;
+
+QString SettingsFile() {
+    return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Pulzan32.ini";
+}
+
+class OptionsTest : public QtHostTest {
+  protected:
+    OptionsTest() { QFile::remove(SettingsFile()); }
+    ~OptionsTest() override { QFile::remove(SettingsFile()); }
+};
+
+TEST_F(OptionsTest, OkStoresTheControlsAndSavesThem) {
+    StartingLevel = 2;
+    Game.GameRunning = -1;
+    WhenModal([](QWidget* w) {
+        auto* o = qobject_cast<ui::OptionsForm*>(w);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->txtStartingLevel->text(), "2");  // filled from the options
+        EXPECT_EQ(o->chkPlaySounds->checkState(), Qt::Unchecked);
+        o->txtStartingLevel->setText("5");
+        o->chkFillLines->setChecked(true);
+        o->chkSkipIntro->setCheckState(Qt::Checked);
+        QTest::mouseClick(o->cmdOk, Qt::LeftButton);
+    });
+    frmPulzan::Click(host::MenuItem::Options);
+    EXPECT_TRUE(Paused);  // the running game stays paused
+    EXPECT_EQ(StartingLevel, 5);
+    EXPECT_TRUE(FillLines);
+    EXPECT_FALSE(PlaySounds);
+    EXPECT_TRUE(HideSplash);
+    EXPECT_FALSE(h.Options().isVisible());
+    QFile ini(SettingsFile());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ini.readAll();
+    EXPECT_TRUE(bytes.contains("Starting Level=5")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("Hide Splash=True")) << bytes.toStdString();
+}
+
+TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
+    StartingLevel = 3;
+    PlaySounds = true;
+    WhenModal([](QWidget* w) {
+        auto* o = static_cast<ui::OptionsForm*>(w);
+        o->txtStartingLevel->setText("7");
+        o->chkPlaySounds->setChecked(false);
+        QTest::mouseClick(o->command1, Qt::LeftButton);
+    });
+    frmPulzan::Click(host::MenuItem::Options);
+    EXPECT_EQ(StartingLevel, 3);
+    EXPECT_TRUE(PlaySounds);
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+
+    WhenModal([](QWidget* w) {
+        auto* o = static_cast<ui::OptionsForm*>(w);
+        EXPECT_EQ(o->txtStartingLevel->text(), "3");
+        EXPECT_EQ(o->chkPlaySounds->checkState(), Qt::Checked);
+        // Escape does not close it; Encaboxar does.
+        QTest::keyClick(o, Qt::Key_Escape);
+        EXPECT_TRUE(o->isVisible());
+        o->command1->click();
+    });
+    frmPulzan::Click(host::MenuItem::Options);
+}
+
+// Leaving the level box with a letter in it brings the message and puts the
+// level in force back; a digit passes silently.
+TEST_F(OptionsTest, TheLevelCheckRunsWhenTheBoxLosesTheFocus) {
+    StartingLevel = 4;
+    std::vector<std::string> messages;
+    WhenModal([this, &messages](QWidget* w) {
+        auto* o = static_cast<ui::OptionsForm*>(w);
+        QApplication::setActiveWindow(o);
+        o->txtStartingLevel->setFocus(Qt::TabFocusReason);
+        o->txtStartingLevel->setText("x");
+        WhenModal(
+            [&messages](QWidget* box) {
+                auto* m = qobject_cast<QMessageBox*>(box);
+                ASSERT_NE(m, nullptr);
+                messages.push_back((m->windowTitle() + "|" + m->text()).toStdString());
+                EXPECT_EQ(m->buttons().size(), 1);
+                m->button(QMessageBox::Ok)->click();
+            },
+            o);
+        o->chkFillLines->setFocus(Qt::TabFocusReason);  // the message shows here
+        EXPECT_EQ(o->txtStartingLevel->text(), "4");
+        // A digit passes.
+        o->txtStartingLevel->setFocus(Qt::TabFocusReason);
+        o->txtStartingLevel->setText("6");
+        o->chkPlaySounds->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(o->txtStartingLevel->text(), "6");
+        o->command1->click();
+    });
+    frmPulzan::Click(host::MenuItem::Options);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Pulzan32|Tien qu\u00B4introducir un númberu entre 0 y 9");
+}
+
+// Enter in the level box presses OK at once and takes the text as it is.
+TEST_F(OptionsTest, EnterInTheLevelBoxPressesOk) {
+    StartingLevel = 4;
+    WhenModal([](QWidget* w) {
+        auto* o = static_cast<ui::OptionsForm*>(w);
+        QApplication::setActiveWindow(o);
+        o->txtStartingLevel->setFocus(Qt::TabFocusReason);
+        o->txtStartingLevel->setText("q");
+        QTest::keyClick(o->txtStartingLevel, Qt::Key_Return);
+    });
+    frmPulzan::Click(host::MenuItem::Options);
+    EXPECT_EQ(StartingLevel, 0);
+    EXPECT_FALSE(h.Options().isVisible());
+}
+
+TEST_F(OptionsTest, CentredOverTheMainWindowAtTheFirstOpeningOnly) {
+    h.Main().show();
+    h.Main().move(100, 50);
+    WhenModal([](QWidget* w) { static_cast<ui::OptionsForm*>(w)->command1->click(); });
+    frmPulzan::Click(host::MenuItem::Options);
+    const QRect m = h.Main().frameGeometry();
+    const QPoint first = h.Options().pos();
+    EXPECT_NEAR(first.x(), m.left() + (m.width() - h.Options().frameGeometry().width()) / 2.0, 1);
+    EXPECT_NEAR(first.y(), m.top() + (m.height() - h.Options().frameGeometry().height()) / 2.0, 1);
+    h.Main().move(300, 200);
+    WhenModal([](QWidget* w) { static_cast<ui::OptionsForm*>(w)->command1->click(); });
+    frmPulzan::Click(host::MenuItem::Options);
+    EXPECT_EQ(h.Options().pos(), first);
+}
+
+TEST_F(QtHostTest, HighScoreDialogShowsTheTable) {
+    const char* names[] = {"", "Xuan", "Ñora", "", "Naide", "Pin"};
+    const double scores[] = {0, 2480, 1200, 700, 0, 0};
+    for (int i = 1; i <= 5; ++i) {
+        HighNames[i] = names[i];
+        HighScores[i] = scores[i];
+    }
+    std::vector<QString> shown;
+    WhenModal([&shown](QWidget* w) {
+        auto* d = qobject_cast<ui::HighScoreForm*>(w);
+        ASSERT_NE(d, nullptr);
+        for (int i = 1; i <= 5; ++i) {
+            shown.push_back(d->lblName[i]->text() + ":" + d->lblScore[i]->text());
+        }
+        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+    });
+    ShowHighScores();
+    EXPECT_EQ(shown, (std::vector<QString>{"Xuan:2480", "Ñora:1200", ":700", "Naide:0", "Pin:0"}));
+    EXPECT_FALSE(h.HighScoreDialog().isVisible());
+}
+
+TEST_F(QtHostTest, AboutAndInstructionsPauseARunningGameAndCloseOnlyByTheirButton) {
+    Game.GameRunning = -1;
+    WhenModal([](QWidget* w) {
+        auto* a = qobject_cast<ui::AboutForm*>(w);
+        ASSERT_NE(a, nullptr);
+        QTest::keyClick(a, Qt::Key_Escape);
+        a->close();
+        EXPECT_TRUE(a->isVisible());
+        a->cmdOk->click();
+    });
+    frmPulzan::Click(host::MenuItem::About);
+    EXPECT_TRUE(Paused);
+    Paused = false;
+    WhenModal([](QWidget* w) {
+        auto* i = qobject_cast<ui::InstructForm*>(w);
+        ASSERT_NE(i, nullptr);
+        i->cmdOk->click();
+    });
+    frmPulzan::Click(host::MenuItem::Instruct);
+    EXPECT_TRUE(Paused);
+}
+
+TEST_F(QtHostTest, MessageAndInputBoxes) {
+    std::string seen;
+    WhenModal([&seen](QWidget* w) {
+        auto* m = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(m, nullptr);
+        seen = (m->windowTitle() + "|" + m->text()).toStdString();
+        m->button(QMessageBox::Ok)->click();
+    });
+    h.MsgBox("Xuegu Fináu", "Pulzan32");
+    EXPECT_EQ(seen, "Pulzan32|Xuegu Fináu");
+
+    WhenModal([&seen](QWidget* w) {
+        seen = w->windowTitle().toStdString();
+        auto* edit = w->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), "");
+        QTest::keyClicks(edit, "Xuan Ñ");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(h.InputBox("Norabona!\r\nBona Puntuación!\r\nIntroduza\u00B4l so nome", "Fandol"),
+              "Xuan Ñ");
+    EXPECT_EQ(seen, "Fandol");
+
+    WhenModal([](QWidget* w) {
+        QTest::keyClicks(w->findChild<QLineEdit*>(), "abc");
+        QTest::keyClick(w, Qt::Key_Escape);  // cancelled
+    });
+    EXPECT_EQ(h.InputBox("?", "Fandol"), "");
+}
+
+}  // namespace

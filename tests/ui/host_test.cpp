@@ -1,0 +1,255 @@
+// The Qt host: device contexts over images and the board drawing on them,
+// the preview, labels and menus, keys and window events, the runtime services.
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWindowStateChangeEvent>
+#include <cstdlib>
+
+#include "qt_fixture.h"
+#include "ui/draw_board.h"
+#include "ui/main_window.h"
+#include "ui/qt/forms.h"
+#include "ui/qt/keys.h"
+#include "ui/qt/pictures.h"
+
+namespace {
+
+using host::Picture;
+using host::QtHost;
+
+QImage Block(const QImage& img, int x, int y, int w = 16, int h = 16) {
+    return img.copy(x, y, w, h);
+}
+
+TEST_F(QtHostTest, HandlesNameTheTilesBoardAndBufferAndZeroDrawsNothing) {
+    for (int k = 0; k < 8; ++k) {
+        const host::DC dc = h.HDC(host::TilePicture(k));
+        ASSERT_NE(dc, 0);
+        EXPECT_EQ(*h.Image(dc), pics::Tile(k)) << "tile " << k;
+    }
+    const host::DC board = h.HDC(Picture::Board);
+    const host::DC buffer = h.HDC(Picture::Buffer);
+    EXPECT_EQ(h.Image(board)->size(), QSize(160, 288));
+    // The buffer holds its last pixel column and row.
+    EXPECT_EQ(h.Image(buffer)->size(), QSize(161, 289));
+    EXPECT_EQ(h.Image(0), nullptr);
+
+    const QImage before = *h.Image(buffer);
+    h.BitBlt(buffer, 1, 1, 16, 16, 0, 0, 0);
+    h.BitBlt(0, 0, 0, 160, 288, buffer, 1, 1);
+    EXPECT_EQ(*h.Image(buffer), before);
+}
+
+TEST_F(QtHostTest, BitBltCopiesBlocksAndClipsAtTheEdges) {
+    const host::DC buffer = h.HDC(Picture::Buffer);
+    const host::DC tile3 = h.HDC(host::TilePicture(3));
+    h.BitBlt(buffer, 145, 273, 16, 16, tile3, 0, 0);  // cell (10, 18)
+    EXPECT_EQ(Block(*h.Image(buffer), 145, 273), pics::Tile(3));
+    // Hanging over the right and bottom edges: the part inside lands.
+    h.BitBlt(buffer, 155, 280, 16, 16, h.HDC(host::TilePicture(5)), 0, 0);
+    EXPECT_EQ(Block(*h.Image(buffer), 155, 280, 6, 9), pics::Tile(5).copy(0, 0, 6, 9));
+    // From a negative source place: the block moves in by as much.
+    h.BitBlt(buffer, 0, 0, 16, 16, h.HDC(host::TilePicture(6)), -4, 0);
+    EXPECT_EQ(Block(*h.Image(buffer), 4, 0, 12, 16), pics::Tile(6).copy(0, 0, 12, 16));
+}
+
+// DrawBoard on the real images: exactly the cells that differ from the
+// snapshot get their tile, the rest keep whatever the buffer held, and the
+// board shows the buffer from its pixel (1, 1).
+TEST_F(QtHostTest, DrawBoardRepaintsOnlyChangedCellsOnTheRealImages) {
+    using namespace Pulzan;
+    for (int k = 0; k < 8; ++k) {
+        Game.TileDC[k] = h.HDC(host::TilePicture(k));
+    }
+    Game.BoardDC = h.HDC(Picture::Board);
+    Game.BufferDC = h.HDC(Picture::Buffer);
+    QImage& buffer = *h.Image(Game.BufferDC);
+    // Mark two cells, so that a repaint of an unchanged cell shows.
+    const QRgb mark = qRgb(1, 2, 3);
+    for (auto [c, r] : {std::pair{1, 1}, std::pair{10, 18}}) {
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                buffer.setPixel(16 * (c - 1) + 1 + x, 16 * (r - 1) + 1 + y, mark);
+            }
+        }
+    }
+    PrevGame = Game;
+    Game.Board[4][1] = 2;
+    Game.Board[5][2] = 7;
+    PrevGame.Board[6][3] = 4;  // changed to empty
+    Game.Board[10][18] = 0;    // unchanged (0 = 0): keeps the mark
+    DrawBoard();
+
+    EXPECT_EQ(Block(buffer, 16 * 3 + 1, 1), pics::Tile(2));
+    EXPECT_EQ(Block(buffer, 16 * 4 + 1, 17), pics::Tile(7));
+    EXPECT_EQ(Block(buffer, 16 * 5 + 1, 33), pics::Tile(0));
+    EXPECT_EQ(buffer.pixel(1, 1), mark);
+    EXPECT_EQ(buffer.pixel(160, 288), mark);
+    EXPECT_EQ(buffer.pixel(0, 0), pics::kGrey);  // never drawn
+    EXPECT_EQ(*h.Image(Game.BoardDC), buffer.copy(1, 1, 160, 288));
+}
+
+TEST_F(QtHostTest, TheVisibleBoardKeepsTheLastImageCopiedOntoIt) {
+    ui::MainWindow& w = h.Main();
+    const host::DC tile = h.HDC(host::TilePicture(4));
+    h.BitBlt(h.HDC(Picture::Buffer), 1, 1, 16, 16, tile, 0, 0);
+    h.BitBlt(h.HDC(Picture::Board), 0, 0, 160, 288, h.HDC(Picture::Buffer), 1, 1);
+    // Painted again from scratch (as when uncovered), it shows the same.
+    QImage shot(w.board->size(), QImage::Format_RGB32);
+    w.board->render(&shot);
+    EXPECT_EQ(shot.copy(2, 2, 16, 16), pics::Tile(4));
+    EXPECT_EQ(shot.pixel(2 + 159, 2 + 287), pics::kGrey);
+}
+
+TEST_F(QtHostTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {
+    ui::PictureBox& box = *h.Main().next;
+    box.Image() = pics::Preview(6);
+    QImage shot(box.size() * 2, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(2);
+    box.render(&shot);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const QRgb want = box.Image().pixel(x, y);
+            for (int d = 0; d < 4; ++d) {
+                ASSERT_EQ(shot.pixel(2 * (x + 2) + d % 2, 2 * (y + 2) + d / 2), want)
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(QtHostTest, PreviewShowsNextKAndZeroClears) {
+    h.SetNextPicture(3);
+    EXPECT_EQ(h.Main().next->Image(), pics::Preview(3));
+    h.SetNextPicture(0);
+    EXPECT_EQ(h.Main().next->Image(), pics::Preview(0));
+}
+
+TEST_F(QtHostTest, LabelsMenusCaptionsAndRetainedImageFlags) {
+    h.SetLabel(host::Label::Score, 0, "1234");
+    h.SetLabel(host::Label::Lines, 0, "12");
+    h.SetLabel(host::Label::Level, 0, "3");
+    EXPECT_EQ(h.Main().lblScore->text(), "1234");
+    EXPECT_EQ(h.Main().lblLines->text(), "12");
+    EXPECT_EQ(h.Main().lblLevel->text(), "3");
+
+    h.SetMenuEnabled(host::MenuItem::Pause, true);
+    EXPECT_TRUE(h.Main().Action(host::MenuItem::Pause)->isEnabled());
+    h.SetMenuEnabled(host::MenuItem::NewGame, false);
+    EXPECT_FALSE(h.Main().Action(host::MenuItem::NewGame)->isEnabled());
+
+    h.SetCaption(host::Form::Pulzan, "Pulzan32 - Pausao");
+    EXPECT_EQ(h.Caption(host::Form::Pulzan), "Pulzan32 - Pausao");
+    EXPECT_EQ(h.Main().windowTitle(), "Pulzan32 - Pausao");
+
+    EXPECT_TRUE(h.AutoRedraw(Picture::Buffer));
+    EXPECT_FALSE(h.AutoRedraw(Picture::Board));
+    h.SetAutoRedraw(host::TilePicture(2), true);
+    EXPECT_TRUE(h.AutoRedraw(host::TilePicture(2)));
+    EXPECT_EQ(h.WindowState(host::Form::Pulzan), host::kNormal);
+}
+
+TEST(Keys, WindowsKeyCodes) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int code;
+    } cases[] = {
+        {Qt::Key_Left, Qt::NoModifier, 37},     {Qt::Key_Up, Qt::NoModifier, 38},
+        {Qt::Key_Right, Qt::NoModifier, 39},    {Qt::Key_Down, Qt::NoModifier, 40},
+        {Qt::Key_Left, Qt::KeypadModifier, 37}, {Qt::Key_Clear, Qt::KeypadModifier, 12},
+        {Qt::Key_P, Qt::NoModifier, 80},        {Qt::Key_P, Qt::ShiftModifier, 80},
+        {Qt::Key_A, Qt::NoModifier, 65},        {Qt::Key_Z, Qt::NoModifier, 90},
+        {Qt::Key_0, Qt::NoModifier, 48},        {Qt::Key_5, Qt::KeypadModifier, 101},
+        {Qt::Key_F5, Qt::NoModifier, 0},        {Qt::Key_Shift, Qt::ShiftModifier, 0},
+        {Qt::Key_Space, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::WindowsKeyCode(c.key, c.mods), c.code) << "Qt key " << c.key;
+    }
+}
+
+// The main window sees a key first, wherever the focus is inside it; keys of
+// a dialog are the dialog's.
+TEST_F(QtHostTest, KeysReachTheGameThroughTheMainWindowOnly) {
+    using namespace Pulzan;
+    Game.GameRunning = -1;
+    QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
+    QApplication::sendEvent(h.Main().lblScore, &p);
+    EXPECT_TRUE(Paused);
+    QApplication::sendEvent(h.Main().board, &p);
+    EXPECT_FALSE(Paused);  // P resumes
+    QApplication::sendEvent(h.Options().chkFillLines, &p);
+    EXPECT_FALSE(Paused);
+    // Alt with a letter is a menu access key, not a game key.
+    QKeyEvent altP(QEvent::KeyPress, Qt::Key_P, Qt::AltModifier, "p");
+    QApplication::sendEvent(&h.Main(), &altP);
+    EXPECT_FALSE(Paused);
+}
+
+TEST_F(QtHostTest, RestoringTheWindowPausesARunningGame) {
+    using namespace Pulzan;
+    Game.GameRunning = -1;
+    ui::MainWindow& w = h.Main();
+    w.setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(h.WindowState(host::Form::Pulzan), host::kMinimised);
+    QWindowStateChangeEvent toMin(Qt::WindowNoState);
+    QApplication::sendEvent(&w, &toMin);  // normal to minimised: no pause
+    EXPECT_FALSE(Paused);
+    w.setWindowState(Qt::WindowNoState);
+    QWindowStateChangeEvent back(Qt::WindowMinimized);
+    QApplication::sendEvent(&w, &back);
+    EXPECT_TRUE(Paused);
+}
+
+TEST_F(QtHostTest, ActivationCopiesTheBufferOntoTheBoard) {
+    using namespace Pulzan;
+    Game.BoardDC = h.HDC(Picture::Board);
+    Game.BufferDC = h.HDC(Picture::Buffer);
+    h.BitBlt(Game.BufferDC, 1, 1, 16, 16, h.HDC(host::TilePicture(1)), 0, 0);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&h.Main(), &activate);
+    EXPECT_EQ(Block(*h.Image(Game.BoardDC), 0, 0), pics::Tile(1));
+}
+
+TEST_F(QtHostTest, RuntimeServices) {
+    const float t = h.Timer();
+    EXPECT_GE(t, 0.0f);
+    EXPECT_LT(t, 86401.0f);
+    for (int i = 0; i < 1000; ++i) {
+        const float r = h.Rnd();
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LT(r, 1.0f);
+    }
+    EXPECT_EQ(h.AppPath(), QCoreApplication::applicationDirPath().toStdString());
+    EXPECT_NE(h.AppPath().back(), '/');
+    EXPECT_EQ(h.ConfigDir(), qgetenv("XDG_CONFIG_HOME").toStdString());
+    EXPECT_EQ(h.UserDataDir(), qgetenv("XDG_DATA_HOME").toStdString() + "/Pulzan32");
+}
+
+TEST_F(QtHostTest, DirectoriesFallBackToTheHomeDirectory) {
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", "relative/is/ignored");
+    const std::string home = qgetenv("HOME").toStdString();
+    EXPECT_EQ(h.ConfigDir(), home + "/.config");
+    EXPECT_EQ(h.UserDataDir(), home + "/.local/share/Pulzan32");
+    qputenv("XDG_CONFIG_HOME", config);
+    qputenv("XDG_DATA_HOME", data);
+}
+
+// A wait returns when its time is up even when no event comes, and at once
+// for a non-positive bound. Only that it returns is checked, not how long.
+TEST_F(QtHostTest, WaitForEventsReturns) {
+    h.WaitForEvents(0.002);
+    h.WaitForEvents(0);
+    h.WaitForEvents(-1);
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    h.WaitForEvents(5.0);  // the posted timer wakes it
+    h.DoEvents();
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// A fresh Qt host with the module data as at program start, and a way to act
+// on a modal window from inside its own event loop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "game/game_state.h"
+#include "host/qt/qt_host.h"
+
+class QtHostTest : public ::testing::Test {
+  protected:
+    QtHostTest() {
+        Pulzan::ResetModule();
+        host::Set(&h);
+    }
+    ~QtHostTest() override { host::Set(nullptr); }
+
+    // Runs action on the first modal window that is not skip, once it shows;
+    // gives up (and fails) after a bounded number of looks.
+    static void WhenModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr,
+                          int tries = 400) {
+        QTimer::singleShot(5, [action, skip, tries] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal != skip && modal->isVisible()) {
+                action(modal);
+            } else if (tries > 0) {
+                WhenModal(action, skip, tries - 1);
+            } else {
+                ADD_FAILURE() << "no modal window showed";
+            }
+        });
+    }
+
+    host::QtHost h;
+};
