@@ -1,0 +1,361 @@
+// The wave and music calls over SDL2_mixer, heard through SDL's disk audio
+// driver: the device writes its raw samples (16 bits, interleaved) into a
+// file, at about the pace of real playback. Each test waits for what it
+// expects to appear in that file, with a generous bound after which it gives
+// up; nothing is asserted on how long anything takes.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/sdl/audio.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Samples = std::vector<std::int16_t>;
+
+const fs::path kData = PULZAN_DATA_DIR;
+
+void Put(std::string& b, std::uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) {
+        b += static_cast<char>((v >> (8 * k)) & 0xff);
+    }
+}
+
+// A mono 16-bit wave file holding one constant level. Such a level passes
+// the mixer's conversions unchanged, so it can be recognised in the output
+// and told apart from the default sound.
+void WriteLevelWave(const fs::path& path, std::int16_t level, double seconds) {
+    const int rate = 22050;
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    std::string b = "RIFF";
+    Put(b, 36 + frames * 2, 4);
+    b += "WAVEfmt ";
+    Put(b, 16, 4);
+    Put(b, 1, 2);
+    Put(b, 1, 2);
+    Put(b, rate, 4);
+    Put(b, rate * 2, 4);
+    Put(b, 2, 2);
+    Put(b, 16, 2);
+    b += "data";
+    Put(b, frames * 2, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        Put(b, static_cast<std::uint16_t>(level), 2);
+    }
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+// A MIDI tune of one short piano note, to see a tune end and start again.
+void WriteShortTune(const fs::path& path) {
+    const std::string track(
+        "\x00\xc0\x00"          // piano
+        "\x00\x90\x45\x70"      // A4 on
+        "\x83\x60\x80\x45\x00"  // 480 ticks later off
+        "\x00\xff\x2f\x00",
+        16);
+    std::string b("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00\x00", 21);
+    b += static_cast<char>(track.size());
+    std::ofstream(path, std::ios::binary) << b << track;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Quoted(const fs::path& p) {
+    return "\"" + p.string() + "\"";
+}
+
+bool Audible(const Samples& s, std::size_t from = 0) {
+    for (std::size_t i = from; i < s.size(); ++i) {
+        if (std::abs(s[i]) > 64) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the longest run of samples at `level` (within a small tolerance)
+// ends; 0 when there is no run of at least 2000 samples.
+std::size_t EndOfLevelRun(const Samples& s, int level) {
+    std::size_t run = 0, end = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        run = std::abs(s[i] - level) <= 64 ? run + 1 : 0;
+        if (run >= 2000) {
+            end = i + 1;
+        }
+    }
+    return end;
+}
+
+class SdlAudio : public ::testing::Test {
+  protected:
+    SdlAudio() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("pulzan audio " + std::to_string(::getpid()) + " " + info->name());
+        fs::create_directories(dir_);
+        NewOutput();
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    }
+    ~SdlAudio() override {
+        audio::Shutdown();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Points the disk driver at a fresh file, for the next time the device
+    // opens.
+    void NewOutput() {
+        out_ = dir_ / ("out" + std::to_string(++outputs_) + ".raw");
+        ::setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
+    }
+
+    // The device's samples so far, in the machine's own byte order as the
+    // mixer makes them.
+    Samples Output() const {
+        std::ifstream in(out_, std::ios::binary | std::ios::ate);
+        if (!in) {
+            return {};
+        }
+        Samples s(static_cast<std::size_t>(in.tellg()) / 2);
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
+        s.resize(static_cast<std::size_t>(in.gcount()) / 2);
+        return s;
+    }
+
+    // Polls the output until `done` holds; false when it never does.
+    bool WaitFor(const std::function<bool(const Samples&)>& done) const {
+        for (int k = 0; k < 400; ++k) {
+            if (done(Output())) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+    bool WaitAudible(std::size_t from = 0) const {
+        return WaitFor([from](const Samples& s) { return Audible(s, from); });
+    }
+
+    // Waits until at least `count` more samples have been written after
+    // `from`, and returns those.
+    Samples NextSamples(std::size_t from, std::size_t count) const {
+        Samples result;
+        WaitFor([&](const Samples& s) {
+            if (s.size() < from + count) {
+                return false;
+            }
+            result.assign(s.begin() + static_cast<std::ptrdiff_t>(from), s.end());
+            return true;
+        });
+        return result;
+    }
+
+    fs::path dir_, out_;
+    int outputs_ = 0;
+};
+
+TEST_F(SdlAudio, NothingRequestedLeavesTheDeviceClosed) {
+    // Commands that play nothing: no tune to open, none to close or play.
+    audio::SendMusicCommand("close " + (kData / "Pulzan32.mid").string());
+    audio::SendMusicCommand("open " + (dir_ / "missing.mid").string());
+    audio::SendMusicCommand("play " + (dir_ / "missing.mid").string());
+    audio::SendMusicCommand("stop " + (kData / "Pulzan32.mid").string());
+    audio::SendMusicCommand("");
+    audio::Shutdown();
+    EXPECT_FALSE(fs::exists(out_));
+}
+
+TEST_F(SdlAudio, WaveIsHeard) {
+    audio::PlayWave((kData / "Sound4.wav").string());
+    EXPECT_TRUE(WaitAudible());
+}
+
+TEST_F(SdlAudio, WaveFileIsFoundByItsPath) {
+    // Paths as the game may hand them over: plain, with blanks, joined with a
+    // backslash.
+    const fs::path blank = dir_ / "My Games";
+    fs::create_directories(blank);
+    WriteLevelWave(dir_ / "plain.wav", 6000, 0.5);
+    WriteLevelWave(blank / "Sound 4.wav", 6000, 0.5);
+    const std::string paths[] = {(dir_ / "plain.wav").string(), (blank / "Sound 4.wav").string(),
+                                 blank.string() + "\\Sound 4.wav"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        NewOutput();
+        audio::PlayWave(path);
+        EXPECT_TRUE(WaitFor([](const Samples& s) { return EndOfLevelRun(s, 6000) > 0; }));
+        audio::Shutdown();
+    }
+}
+
+TEST_F(SdlAudio, UnplayableWaveGivesTheDefaultSound) {
+    std::ofstream(dir_ / "empty.wav").close();
+    std::ofstream(dir_ / "text.wav") << "not a wave file at all, just some words in it\n";
+    std::ofstream(dir_ / "cut.wav", std::ios::binary)
+        << std::string("RIFF\x24\x10\x00\x00WAVEfmt ", 16);
+    for (const char* name : {"missing.wav", "empty.wav", "text.wav", "cut.wav"}) {
+        SCOPED_TRACE(name);
+        NewOutput();
+        audio::PlayWave((dir_ / name).string());
+        EXPECT_TRUE(WaitAudible());
+        audio::Shutdown();
+    }
+}
+
+TEST_F(SdlAudio, NextWaveCutsOffTheOneStillPlaying) {
+    WriteLevelWave(dir_ / "long.wav", 8000, 5.0);
+    WriteLevelWave(dir_ / "short.wav", -8000, 0.3);
+    audio::PlayWave((dir_ / "long.wav").string());
+    ASSERT_TRUE(WaitFor([](const Samples& s) { return EndOfLevelRun(s, 8000) > 0; }));
+    audio::PlayWave((dir_ / "short.wav").string());
+    std::size_t shortEnd = 0;
+    ASSERT_TRUE(WaitFor([&](const Samples& s) {
+        shortEnd = EndOfLevelRun(s, -8000);
+        // Seen whole: something other than its level follows it.
+        return shortEnd > 0 && shortEnd < s.size();
+    }));
+    // It sounded at its own level, so not mixed over the long one, and the
+    // rest of the long one does not follow it (past the resampler's ripple).
+    EXPECT_FALSE(Audible(NextSamples(shortEnd + 256, 44100)));
+}
+
+TEST_F(SdlAudio, TuneIsHeardFromAPathWithABlank) {
+    const fs::path blank = dir_ / "My Games";
+    fs::create_directories(blank);
+    fs::copy_file(kData / "Pulzan32.mid", blank / "Pulzan32.mid");
+    audio::SendMusicCommand("open " + Quoted(blank / "Pulzan32.mid"));
+    audio::SendMusicCommand("play " + Quoted(blank / "Pulzan32.mid"));
+    EXPECT_TRUE(WaitAudible());
+}
+
+TEST_F(SdlAudio, CloseStopsTheTune) {
+    const std::string tune = (kData / "Pulzan32.mid").string();
+    audio::SendMusicCommand("open " + tune);
+    audio::SendMusicCommand("play " + tune);
+    ASSERT_TRUE(WaitAudible());
+    audio::SendMusicCommand("close " + tune);
+    // Skip what the device had queued before the close, then listen.
+    const std::size_t closedAt = Output().size() + 16384;
+    EXPECT_FALSE(Audible(NextSamples(closedAt, 44100)));
+    // Closed means closed: play has to open it again, and then it sounds.
+    audio::SendMusicCommand("play " + tune);
+    EXPECT_TRUE(WaitAudible(Output().size() + 16384));
+}
+
+TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
+    const fs::path tune = dir_ / "short.mid";
+    WriteShortTune(tune);
+    audio::SendMusicCommand("open " + tune.string());
+    audio::SendMusicCommand("play " + tune.string());
+    ASSERT_TRUE(WaitAudible());
+    // Ended: a long stretch of silence after the note (the synthesiser lets
+    // it fade out for a few seconds before the tune counts as ended).
+    std::size_t silentFrom = 0;
+    ASSERT_TRUE(WaitFor([&](const Samples& s) {
+        if (!Audible(s)) {
+            return false;
+        }
+        std::size_t last = s.size();
+        while (last > 0 && std::abs(s[last - 1]) <= 64) {
+            --last;
+        }
+        silentFrom = s.size();
+        return s.size() - last > 6 * 2 * 44100;
+    }));
+    audio::SendMusicCommand("play " + tune.string());
+    EXPECT_TRUE(WaitAudible(silentFrom));
+}
+
+TEST_F(SdlAudio, MusicCommandsOutOfOrderDoNoHarm) {
+    const std::string tune = (kData / "Pulzan32.mid").string();
+    audio::SendMusicCommand("close " + tune);  // never opened
+    audio::SendMusicCommand("play " + tune);   // before open: opens it
+    audio::SendMusicCommand("open " + tune);
+    audio::SendMusicCommand("open " + tune);    // already open
+    audio::SendMusicCommand("play \"" + tune);  // unclosed quote
+    audio::SendMusicCommand("rewind " + tune);
+    EXPECT_TRUE(WaitAudible());
+    audio::SendMusicCommand("close " + tune);
+    audio::SendMusicCommand("close " + tune);
+    audio::SendMusicCommand("open " + tune);
+    audio::SendMusicCommand("PLAY " + tune);
+    EXPECT_TRUE(WaitAudible(Output().size() + 16384));
+}
+
+TEST_F(SdlAudio, FailingCommandsChangeNothingAndSayNothing) {
+    const std::string tune = (kData / "Pulzan32.mid").string();
+    // Opening the disk device prints its own notice; open it first.
+    audio::SendMusicCommand("open " + tune);
+    audio::SendMusicCommand("play " + tune);
+    ASSERT_TRUE(WaitAudible());
+
+    // Commands that cannot be carried out leave the tune playing.
+    const std::string missing = (dir_ / "missing.mid").string();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    audio::SendMusicCommand("open " + missing);
+    audio::SendMusicCommand("play " + missing);
+    audio::SendMusicCommand("close " + missing);
+    audio::SendMusicCommand("close \"" + tune);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(Audible(NextSamples(Output().size() + 16384, 44100)));
+
+    // Damaged tunes: the sound libraries' complaints stay off the terminal.
+    const std::string good = ReadAll(kData / "Pulzan32.mid");
+    std::ofstream(dir_ / "cut.mid", std::ios::binary) << good.substr(0, 2000);
+    std::ofstream(dir_ / "junk.mid", std::ios::binary) << "MThd but nothing a player could use";
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    for (const char* name : {"cut.mid", "junk.mid"}) {
+        const std::string path = (dir_ / name).string();
+        audio::SendMusicCommand("open " + path);
+        audio::SendMusicCommand("play " + path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        audio::SendMusicCommand("close " + path);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndRemembersIt) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    audio::PlayWave((kData / "Sound2.wav").string());
+    audio::SendMusicCommand("open " + (kData / "Pulzan32.mid").string());
+    audio::SendMusicCommand("play " + (kData / "Pulzan32.mid").string());
+    audio::SendMusicCommand("close " + (kData / "Pulzan32.mid").string());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    // The failure is remembered: no new attempt on the next sound, even if
+    // a device would now open.
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    audio::PlayWave((kData / "Sound2.wav").string());
+    EXPECT_FALSE(fs::exists(out_));
+    // Until the sound system is shut down and started afresh.
+    audio::Shutdown();
+    audio::PlayWave((kData / "Sound2.wav").string());
+    EXPECT_TRUE(WaitAudible());
+}
+
+}  // namespace
