@@ -1,0 +1,113 @@
+// Arbitrary bytes as the high-score file: loading reads them without fault
+// and leaves the file alone, and a save followed by a load gives the same
+// table back, in a file of five whole records. Then a game ends with a score
+// and a name from the input, and the table on disk is the one in memory.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "host/cp1252.h"
+#include "host/text_file.h"
+#include "store/high_scores.h"
+
+namespace {
+
+using namespace Pulzan;
+
+struct Entry {
+    std::string name;
+    double score;
+    bool operator==(const Entry&) const = default;
+};
+
+std::vector<Entry> Table() {
+    std::vector<Entry> t;
+    for (int i = 1; i <= 5; ++i) {
+        t.push_back({HighNames[i], HighScores[i]});
+    }
+    return t;
+}
+
+void Scramble() {
+    for (int i = 1; i <= 5; ++i) {
+        HighNames[i] = "stale";
+        HighScores[i] = -1;
+    }
+}
+
+// Saves, then loads into a scrambled table: the same table comes back, from
+// a file of five records each ended by CR LF, and saving it again writes the
+// same bytes.
+void CheckRoundTrip(const std::string& file) {
+    const std::vector<Entry> table = Table();
+    SaveHighScores();
+    const std::string saved = fuzz::ReadFile(file);
+    const std::vector<host::LineWithEnd> lines = host::SplitLines(saved);
+    FUZZ_CHECK(lines.size() == 5);
+    for (const host::LineWithEnd& l : lines) {
+        FUZZ_CHECK(l.end == "\r\n");
+        FUZZ_CHECK(l.text.find(':') != std::string_view::npos);
+    }
+    Scramble();
+    LoadHighScores();
+    FUZZ_CHECK(Table() == table);
+    SaveHighScores();
+    FUZZ_CHECK(fuzz::ReadFile(file) == saved);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    host::ScriptedHost& h = fuzz::FreshHost();
+    FuzzedDataProvider in(data, size);
+    const int score = in.ConsumeIntegral<std::int32_t>();
+    const std::string typed = in.ConsumeRandomLengthString(64);
+    const std::string bytes = in.ConsumeRemainingBytesAsString();
+    const std::string file = h.appPath + "/scores.lst";
+    fuzz::WriteFile(file, bytes);
+
+    Scramble();
+    LoadHighScores();
+    FUZZ_CHECK(fuzz::ReadFile(file) == bytes);
+    for (const Entry& e : Table()) {
+        FUZZ_CHECK(std::isfinite(e.score));
+        FUZZ_CHECK(e.name.find_first_of("\r\n") == std::string::npos);
+    }
+    CheckRoundTrip(file);
+
+    // A game ends: the name is stored as Windows-1252 holds it.
+    Game.Score = score;
+    h.onInputBox = [&typed](const std::string&, const std::string&) { return typed; };
+    h.onModal = nullptr;
+    const std::vector<Entry> before = Table();
+    CheckHighScore();
+    const std::vector<Entry> after = Table();
+    int place = 0;
+    while (place < 5 && !(score >= before[place].score)) {
+        ++place;
+    }
+    if (place == 5) {
+        FUZZ_CHECK(after == before);
+    } else {
+        FUZZ_CHECK(after[place].score == score);
+        FUZZ_CHECK(std::equal(before.begin(), before.begin() + place, after.begin()));
+        FUZZ_CHECK(std::equal(before.begin() + place, before.end() - 1, after.begin() + place + 1));
+    }
+    Scramble();
+    LoadHighScores();
+    std::vector<Entry> stored = after;
+    for (Entry& e : stored) {
+        e.name = host::DecodeCp1252(host::EncodeCp1252(e.name));
+    }
+    FUZZ_CHECK(Table() == stored);
+    CheckRoundTrip(file);
+
+    FUZZ_CHECK(fuzz::CountEntries(h.appPath) == 1);  // no temporary file left
+    FUZZ_CHECK(fuzz::CountEntries(h.root + "/data") == 0);
+    return 0;
+}
