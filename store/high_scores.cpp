@@ -1,5 +1,6 @@
 #include "store/high_scores.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -149,9 +150,13 @@ void CheckHighScore() {
         HighScores[j] = HighScores[j - 1];
         HighNames[j] = HighNames[j - 1];
     }
-    // Cancelling gives the empty name; the entry is made all the same.
-    const std::string name =
+    // Cancelling gives the empty name; the entry is made all the same. A name
+    // is one line of the file: a line end pasted into the box would split its
+    // record and push the entries below it down, so it becomes a blank.
+    std::string name =
         host::Get().InputBox("Norabona!\r\nBona Puntuación!\r\nIntroduza´l so nome", "Fandol");
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     HighScores[place] = score;
     HighNames[place] = name;
     SaveHighScores();
