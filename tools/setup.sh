@@ -8,6 +8,7 @@ PULZAN_PACKAGES=(
     libsdl2-mixer-dev timgm6mb-soundfont
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool
+    dpkg-dev
 )
 
 pulzan_missing_packages() {
