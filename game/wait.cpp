@@ -65,9 +65,13 @@ void GameDelay(const double& delay) {
             const double left = delay - static_cast<double>(h.Timer() - start);
             bound = std::clamp(left, 0.0, kPoll);
         }
+#ifndef PULZAN_SPIN_WAIT  // the measurements' reference build polls without a break
         if (bound > 0) {
             h.WaitForEvents(bound);
         }
+#else
+        (void)bound;
+#endif
     }
 
     if (h.Caption(host::Form::Pulzan) == kPauseCaption) {
