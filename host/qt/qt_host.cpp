@@ -521,7 +521,7 @@ DC QtHost::HDC(Picture picture) {
 void QtHost::BitBlt(DC dst, int x, int y, int w, int h, DC src, int sx, int sy) {
     QImage* d = Image(dst);
     QImage* s = Image(src);
-    if (d == nullptr || s == nullptr || d == s) {
+    if (d == nullptr || s == nullptr) {
         return;
     }
     // Clip the block to both images.
@@ -542,8 +542,13 @@ void QtHost::BitBlt(DC dst, int x, int y, int w, int h, DC src, int sx, int sy) 
     if (w <= 0 || h <= 0) {
         return;
     }
+    // A copy within one picture reads the block as it was before the copy.
+    const QImage block = d == s ? s->copy(sx, sy, w, h) : QImage();
+    const QImage& from = d == s ? block : *s;
+    const int fx = d == s ? 0 : sx;
+    const int fy = d == s ? 0 : sy;
     for (int row = 0; row < h; ++row) {
-        std::memcpy(d->scanLine(y + row) + 4 * x, s->constScanLine(sy + row) + 4 * sx,
+        std::memcpy(d->scanLine(y + row) + 4 * x, from.constScanLine(fy + row) + 4 * fx,
                     static_cast<std::size_t>(4 * w));
     }
     if (dst == kBoardDC) {

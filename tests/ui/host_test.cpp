@@ -51,6 +51,10 @@ TEST_F(QtHostTest, BitBltCopiesBlocksAndClipsAtTheEdges) {
     // From a negative source place: the block moves in by as much.
     h.BitBlt(buffer, 0, 0, 16, 16, h.HDC(host::TilePicture(6)), -4, 0);
     EXPECT_EQ(Block(*h.Image(buffer), 4, 0, 12, 16), pics::Tile(6).copy(0, 0, 12, 16));
+    // Within one picture, overlapping: the block as it stood before the copy.
+    const QImage was = Block(*h.Image(buffer), 145, 273);
+    h.BitBlt(buffer, 140, 270, 16, 16, buffer, 145, 273);
+    EXPECT_EQ(Block(*h.Image(buffer), 140, 270), was);
 }
 
 // DrawBoard on the real images: exactly the cells that differ from the

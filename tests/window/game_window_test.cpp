@@ -245,6 +245,9 @@ TEST_F(WindowGame, FirstStartGameMovesPauseEndAndHighScore) {
 }
 
 TEST_F(WindowGame, ClosingTheWindowInAGameEndsAtOnceWithStatusZero) {
+    if (std::string(PULZAN_CLOSE_BINARY).empty()) {
+        GTEST_SKIP() << "built without libxcb's headers: no way to send a close request";
+    }
     // With the splash hidden the main window follows without a click.
     StartGame(
         "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\n"
