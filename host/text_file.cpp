@@ -1,11 +1,15 @@
 #include "host/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <string>
+#include <system_error>
 
 namespace host {
 namespace {
@@ -49,6 +53,46 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// The name of a temporary file of a save of base: "." base ".tmp" pid "-"
+// counter. The pid of the saving process, or 0 when name is not one.
+pid_t TemporaryOwner(std::string_view name, std::string_view base) {
+    if (name.size() < base.size() + 5 || name[0] != '.' || name.substr(1, base.size()) != base ||
+        name.substr(base.size() + 1, 4) != ".tmp") {
+        return 0;
+    }
+    name.remove_prefix(base.size() + 5);
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash + 1 == name.size()) {
+        return 0;
+    }
+    for (const char c : name.substr(dash + 1)) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+    }
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + dash, pid);
+    return ec == std::errc() && end == name.data() + dash && pid > 0 ? pid : 0;
+}
+
+// A save that was killed between creating its temporary file and renaming
+// it leaves that file behind; without this, every such kill would add one.
+// Removes those of base whose process is gone; a running process may be in
+// the middle of its own save.
+void RemoveStaleTemporaries(const std::string& dir, std::string_view base) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const pid_t owner = TemporaryOwner(e->d_name, base);
+        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+        }
+    }
+    ::closedir(d);
 }
 
 }  // namespace
@@ -156,6 +200,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
                             : slash == 0               ? "/"
                                                        : path.substr(0, slash);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+    RemoveStaleTemporaries(dir, base);
 
     // A name of our own beside the file; O_EXCL makes sure it is new, and the
     // mode 0666 lets the umask decide the permissions as for any new file.

@@ -46,7 +46,9 @@ std::vector<LineWithEnd> SplitLines(std::string_view bytes);
 // directory, flushes it to the disk and renames it over the old file, so a
 // crash or a full disk mid-save leaves the old file whole. An existing file
 // that the user may not write is left alone. False when the file could not
-// be written; the old file is then unchanged.
+// be written; the old file is then unchanged. Temporary files that earlier
+// saves of the same file left behind, when their process was killed before
+// the rename, are removed on the way.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace host
