@@ -15,10 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/game_state.h"
+#include "host/scripted_host.h"
+#include "store/high_scores.h"
 
 namespace faults {
 
@@ -51,6 +54,40 @@ inline void Apply(const Version& v) {
     Pulzan::FillLines = v.fill;
     Pulzan::PlaySounds = v.sounds;
     Pulzan::HideSplash = v.splash;
+}
+
+// The table in memory, entry by entry.
+struct Entry {
+    std::string name;
+    double score;
+    bool operator==(const Entry&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Entry& e) {
+        return os << e.name << ":" << e.score;
+    }
+};
+using Table = std::vector<Entry>;
+
+inline Table CurrentTable() {
+    Table t;
+    for (int i = 1; i <= 5; ++i) {
+        t.push_back({Pulzan::HighNames[i], Pulzan::HighScores[i]});
+    }
+    return t;
+}
+
+inline Table TableOf(const Version& v) {
+    Table t;
+    for (int i = 0; i < 5; ++i) {
+        t.push_back({v.names[i], v.scores[i]});
+    }
+    return t;
+}
+
+// Ends a game with score; the input box answers name.
+inline void EndGameWith(host::ScriptedHost& h, int score, const std::string& name) {
+    Pulzan::Game.Score = score;
+    h.onInputBox = [name](const std::string&, const std::string&) { return name; };
+    Pulzan::CheckHighScore();
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

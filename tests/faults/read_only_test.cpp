@@ -1,0 +1,191 @@
+// Read-only places: a program directory, a user-data directory, a settings
+// directory, or the files themselves that may not be written. Nothing
+// crashes, the old files stay as they were, the table in memory keeps every
+// entry of the run, and a save lands wherever it still can. Root writes
+// through permission bits, so each case runs twice: once behind read-only
+// bind mounts, once in a child that has dropped to the user nobody.
+#include <gmock/gmock.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fault_support.h"
+#include "store/settings.h"
+
+namespace {
+
+using faults::kVersions;
+using faults::ReadBytes;
+
+struct Case {
+    const char* name;
+    bool appDir, dataDir, configDir;  // read-only directories
+    bool scoresFile, iniFile;         // read-only files
+    bool iniExists;
+};
+
+const Case kCases[] = {
+    {"program directory", true, false, false, false, false, true},
+    {"program and user-data directories", true, true, false, false, false, true},
+    {"settings directory", false, false, true, false, false, true},
+    {"settings directory without a settings file", false, false, true, false, false, false},
+    {"score file and settings file", false, false, false, true, true, true},
+    {"everything", true, true, true, true, true, true},
+};
+
+// Failed checks as text, so that a child can report them too.
+struct Checks {
+    std::vector<std::string> failed;
+    template <typename A, typename B>
+    void Equal(const A& got, const B& want, const std::string& what) {
+        if (!(got == want)) {
+            failed.push_back(what + ": " + ::testing::PrintToString(got) + ", not " +
+                             ::testing::PrintToString(want));
+        }
+    }
+};
+
+class ReadOnlyTest : public ::testing::Test {
+  protected:
+    ReadOnlyTest() { host::Set(&h); }
+    ~ReadOnlyTest() override { host::Set(nullptr); }
+
+    // Lays out the files of the first version in a fresh scratch tree.
+    void Prepare(const faults::Scratch& s, const Case& c) {
+        Pulzan::ResetModule();
+        h.appPath = s.app();
+        h.configDir = s.config();
+        h.userDataDir = s.data();
+        faults::Apply(kVersions[0]);
+        Pulzan::SaveHighScores();
+        if (c.iniExists) {
+            Pulzan::SaveSettings();
+        }
+        Pulzan::ResetModule();
+    }
+
+    // A run of the game on the prepared tree.
+    Checks Play(const faults::Scratch& s, const Case& c) {
+        Checks check;
+        const std::string scoresBefore = ReadBytes(s.scores());
+        const std::string iniBefore = ReadBytes(s.ini());
+        const bool scoresWritable = !c.appDir && !c.scoresFile;
+
+        Pulzan::LoadSettings();
+        check.Equal(Pulzan::StartingLevel, c.iniExists ? 3.0 : 0.0, "level read");
+        check.Equal(Pulzan::FillLines, c.iniExists, "fill read");
+        Pulzan::LoadHighScores();
+        check.Equal(faults::CurrentTable(), faults::TableOf(kVersions[0]), "table read");
+
+        faults::EndGameWith(h, 450, "Zoe");
+        faults::EndGameWith(h, 250, "Xuan");
+        const faults::Table run = {
+            {"Ana", 500}, {"Zoe", 450}, {"Bea", 400}, {"Cris", 300}, {"Xuan", 250}};
+        check.Equal(faults::CurrentTable(), run, "table after two games");
+        Pulzan::LoadHighScores();
+        check.Equal(faults::CurrentTable(), run, "table loaded again");
+        if (!scoresWritable) {
+            check.Equal(ReadBytes(s.scores()), scoresBefore, "score file");
+            // The user's copy takes the table where it can be written.
+            check.Equal(faults::Exists(s.userScores()), !c.dataDir, "user copy exists");
+        }
+
+        Pulzan::StartingLevel = 7;
+        Pulzan::HideSplash = false;
+        Pulzan::SaveSettings();
+        check.Equal(Pulzan::StartingLevel, 7.0, "level kept");
+        check.Equal(Pulzan::HideSplash, false, "splash option kept");
+        if (c.configDir || c.iniFile) {
+            check.Equal(ReadBytes(s.ini()), iniBefore, "settings file");
+            check.Equal(faults::Exists(s.ini()), c.iniExists, "settings file exists");
+        }
+
+        for (const std::string& dir : {s.app(), s.config(), s.data()}) {
+            check.Equal(faults::Temporaries(dir), std::vector<std::string>(), dir);
+        }
+        return check;
+    }
+
+    host::ScriptedHost h;
+};
+
+TEST_F(ReadOnlyTest, BehindReadOnlyBindMounts) {
+    if (!faults::PrivateMounts()) {
+        GTEST_SKIP() << "this process may not make a mount namespace";
+    }
+    for (const Case& c : kCases) {
+        faults::Scratch s;
+        Prepare(s, c);
+        bool mounted = true;
+        for (const auto& [on, path] : {std::pair{c.appDir, s.app()},
+                                       {c.dataDir, s.data()},
+                                       {c.configDir, s.config()},
+                                       {c.scoresFile, s.scores()},
+                                       {c.iniFile, s.ini()}}) {
+            mounted = mounted && (!on || s.MountReadOnly(path));
+        }
+        if (!mounted) {
+            GTEST_SKIP() << "this process may not bind-mount";
+        }
+        for (const std::string& failure : Play(s, c).failed) {
+            ADD_FAILURE() << c.name << ": " << failure;
+        }
+    }
+}
+
+TEST_F(ReadOnlyTest, ForAnOrdinaryUser) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) {
+        GTEST_SKIP() << "no user nobody";
+    }
+    const uid_t uid = ::geteuid() == 0 ? nobody->pw_uid : ::geteuid();
+    const gid_t gid = ::geteuid() == 0 ? nobody->pw_gid : ::getegid();
+    for (const Case& c : kCases) {
+        faults::Scratch s;
+        Prepare(s, c);
+        // The user owns the tree; what must not be written is taken away
+        // from the user.
+        ::chmod(s.root.c_str(), 0755);
+        for (const std::string& path : {s.app(), s.data(), s.config(), s.scores(), s.ini()}) {
+            if (faults::Exists(path) && ::chown(path.c_str(), uid, gid) != 0) {
+                FAIL() << "chown " << path;
+            }
+        }
+        for (const auto& [on, path] :
+             {std::pair{c.appDir, s.app()}, {c.dataDir, s.data()}, {c.configDir, s.config()}}) {
+            if (on) {
+                ::chmod(path.c_str(), 0555);
+            }
+        }
+        for (const auto& [on, path] : {std::pair{c.scoresFile, s.scores()}, {c.iniFile, s.ini()}}) {
+            if (on) {
+                ::chmod(path.c_str(), 0444);
+            }
+        }
+        EXPECT_EXIT(
+            {
+                if (::geteuid() == 0 &&
+                    (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
+                    std::fprintf(stderr, "could not become nobody\n");
+                    std::_Exit(2);
+                }
+                const Checks check = Play(s, c);
+                for (const std::string& failure : check.failed) {
+                    std::fprintf(stderr, "%s\n", failure.c_str());
+                }
+                std::fflush(stderr);
+                std::_Exit(check.failed.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.name;
+    }
+}
+
+}  // namespace
