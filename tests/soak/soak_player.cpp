@@ -1,0 +1,254 @@
+// The soak: the real program (its forms on Qt, its host, its sound) plays
+// game after game on the X display in $DISPLAY until it has spawned a given
+// number of pieces. Each new piece gets a few random moves and turns and then
+// Down, posted as key events to the main window the moment the piece appears,
+// so every piece is dropped. Game-over messages and high-score names are
+// answered as a player would.
+//     soak_player [PIECES]
+// It reads its own VmRSS from /proc at every spawn and fails when the last
+// thousand pieces grew the process beyond a small tolerance, when the game
+// stops making progress, or when a piece was not dropped.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/game_state.h"
+#include "host/qt/qt_host.h"
+#include "ui/qt/forms.h"
+#include "ui/qt/pictures.h"
+#include "ui/qt/twips.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Allowed growth of the resident set over the last thousand pieces.
+constexpr long kToleranceKiB = 1024;
+// "It did not hang" bounds on the real clock: generous on a busy machine.
+constexpr auto kStall = std::chrono::seconds(30);
+constexpr auto kRunLimit = std::chrono::minutes(9);
+
+long ResidentKiB() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+std::atomic<long long> lastProgress{0};  // steady-clock nanoseconds
+
+void Progress() {
+    lastProgress = Clock::now().time_since_epoch().count();
+}
+
+[[noreturn]] void Finish(int status) {
+    std::fflush(nullptr);
+    _exit(status);  // as the program itself ends: no toolkit teardown
+}
+
+// The program's host, watched: every spawn (the preview changes once per new
+// piece) and every copy onto the visible board pass through here.
+class SoakHost : public host::QtHost {
+  public:
+    explicit SoakHost(int target)
+        : target_(target), rss_(static_cast<std::size_t>(target) + 1, 0) {}
+
+    void SetNextPicture(int kind) override {
+        QtHost::SetNextPicture(kind);
+        if (Pulzan::Game.GameRunning == 0 || kind < 1 || kind > 7) {
+            return;
+        }
+        ++pieces_;
+        pieceDropped_ = false;
+        Progress();
+        const Clock::time_point now = Clock::now();
+        longestGap_ =
+            std::max(longestGap_, std::chrono::duration<double>(now - lastSpawn_).count());
+        lastSpawn_ = now;
+        rss_[static_cast<std::size_t>(std::min(pieces_, target_))] = ResidentKiB();
+        if (pieces_ % 250 == 0) {
+            std::printf("%6d pieces, %4d games, VmRSS %ld KiB\n", pieces_, games_,
+                        rss_[static_cast<std::size_t>(pieces_)]);
+            std::fflush(stdout);
+        }
+        if (pieces_ >= target_) {
+            Verdict();
+        }
+        PlayPiece();
+    }
+
+    void BitBlt(host::DC dst, int x, int y, int w, int h, host::DC src, int sx, int sy) override {
+        QtHost::BitBlt(dst, x, y, w, h, src, sx, sy);
+        if (dst == kBoardDC && Pulzan::Game.GameRunning != 0 && Pulzan::Dropping &&
+            !pieceDropped_) {
+            pieceDropped_ = true;
+            ++dropped_;
+        }
+    }
+
+    // Between games: answers the boxes of a game's end and starts the next.
+    void Tend() {
+        // The high-score table shows itself after a new entry: its button
+        // closes it.
+        if (HighScoreDialog().isVisible()) {
+            HighScoreDialog().cmdOk->click();
+            Progress();
+            return;
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->accept();
+                Progress();
+            } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+                input->setTextValue(QStringLiteral("Soak %1").arg(games_));
+                input->accept();
+                Progress();
+            }
+            return;
+        }
+        QAction* newGame = Main().Action(host::MenuItem::NewGame);
+        if (Main().isVisible() && Pulzan::Game.GameRunning == 0 && newGame->isEnabled() &&
+            !starting_) {
+            starting_ = true;
+            ++games_;
+            Progress();
+            // The menu item queues its handler; the game runs inside it.
+            QTimer::singleShot(0, &Main(), [this, newGame] {
+                starting_ = false;
+                newGame->trigger();
+            });
+        }
+    }
+
+  private:
+    void Key(int key) {
+        QCoreApplication::postEvent(&Main(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        QCoreApplication::postEvent(&Main(),
+                                    new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    }
+
+    // A few random turns and moves, then the drop; the keys are handled in
+    // the first wait of the new piece, in this order.
+    void PlayPiece() {
+        for (int turns = std::uniform_int_distribution<>(0, 3)(random_); turns > 0; --turns) {
+            Key(Qt::Key_Up);
+        }
+        const int shift = std::uniform_int_distribution<>(-5, 5)(random_);
+        for (int i = 0; i < std::abs(shift); ++i) {
+            Key(shift < 0 ? Qt::Key_Left : Qt::Key_Right);
+        }
+        Key(Qt::Key_Down);
+    }
+
+    [[noreturn]] void Verdict() {
+        // The resident set may grow while caches fill: Qt keeps the pictures
+        // its style draws in a pixmap cache bounded at 10 MiB, and the boxes
+        // that end every game add to it for about a hundred games (some two
+        // thousand pieces). The last thousand pieces must add nothing beyond
+        // the tolerance.
+        const auto maxOver = [this](int from, int to) {
+            return *std::max_element(rss_.begin() + from, rss_.begin() + to + 1);
+        };
+        const int mark = target_ - 1000;
+        const long before = maxOver(std::max(1, mark - 100), mark);
+        const long after = maxOver(target_ - 100, target_);
+        std::printf(
+            "%d pieces in %d games, %d of them dropped; longest wait between two "
+            "pieces %.2f s\n",
+            pieces_, games_, dropped_, longestGap_);
+        std::printf(
+            "VmRSS: %ld KiB at the first piece, %ld KiB at piece %d, %ld KiB at the end "
+            "(%+ld KiB over the last 1000 pieces, tolerance %ld KiB)\n",
+            rss_[1], before, mark, after, after - before, kToleranceKiB);
+        int status = 0;
+        if (after - before > kToleranceKiB) {
+            std::printf("FAILED: the last 1000 pieces grew the process by %ld KiB\n",
+                        after - before);
+            status = 1;
+        }
+        // Every piece but the one whose spawn ended its game is dropped (the
+        // last piece may not have been played yet).
+        if (dropped_ < pieces_ - games_ - 1) {
+            std::printf("FAILED: only %d of %d pieces were dropped\n", dropped_, pieces_);
+            status = 1;
+        }
+        Finish(status);
+    }
+
+    int target_;
+    int pieces_ = 0;
+    int games_ = 0;
+    int dropped_ = 0;
+    bool pieceDropped_ = false;
+    double longestGap_ = 0;
+    Clock::time_point lastSpawn_ = Clock::now();
+    bool starting_ = false;
+    std::vector<long> rss_;
+    std::mt19937 random_{20261212};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int target = argc > 1 ? std::max(1200, std::atoi(argv[1])) : 5000;
+
+    // As the program's own main does.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pulzan32"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(ui::SansFont(8.25));
+    QApplication::setWindowIcon(pics::ProgramIcon());
+
+    SoakHost platform(target);
+    host::Set(&platform);
+
+    // A watchdog apart from the window thread: it notices a stall even when
+    // the event loop itself no longer turns.
+    Progress();
+    const auto begin = Clock::now();
+    std::thread([begin] {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const auto now = Clock::now();
+            const auto idle = now.time_since_epoch() - Clock::duration(lastProgress.load());
+            if (idle > kStall) {
+                std::printf("FAILED: no progress for %lld s\n",
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::seconds>(idle).count()));
+                Finish(2);
+            }
+            if (now - begin > kRunLimit) {
+                std::printf("FAILED: the run took longer than its limit\n");
+                Finish(3);
+            }
+        }
+    }).detach();
+
+    QTimer tend;
+    QObject::connect(&tend, &QTimer::timeout, [&platform] { platform.Tend(); });
+    tend.start(20);
+
+    platform.Start();
+    QApplication::exec();
+    std::printf("FAILED: the program ended before the soak did\n");
+    Finish(4);
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the soak player on a private Xvfb display, from a program directory of
+# its own beside the sound files, with its own settings (level 9, sounds on
+# through SDL's dummy audio driver, no splash wait) and data directories.
+#     soak_test.sh SOAK_PLAYER SOUND_DIR [PIECES]
+# Exit status 77 (skipped) when Xvfb is missing.
+set -uo pipefail
+player=$1
+sounds=$2
+pieces=${3:-5000}
+
+command -v Xvfb >/dev/null || { echo "SKIPPED: Xvfb is not installed"; exit 77; }
+
+tmp=$(mktemp -d /tmp/pulzan-soak-XXXXXX)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+mkdir -p "$tmp/app" "$tmp/config" "$tmp/data" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+cp "$player" "$tmp/app/soak_player"
+for f in Sound1.wav Sound2.wav Sound3.wav Sound4.wav Sound5.wav Sound6.wav Sound7.wav \
+    Pulzan32.mid; do
+    cp "$sounds/$f" "$tmp/app/" 2>/dev/null || echo "note: no $f; the default sound plays"
+done
+printf '[Pulzan32]\r\nStarting Level=9\r\nFill Lines=False\r\nPlay Sounds=True\r\nHide Splash=True\r\n' \
+    >"$tmp/config/Pulzan32.ini"
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset 2>"$tmp/xvfb.log")
+xvfb_pid=$!
+read -r -t 20 number <&3 || { echo "Xvfb did not start: $(cat "$tmp/xvfb.log")"; exit 1; }
+
+env HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" \
+    XDG_RUNTIME_DIR="$tmp/runtime" DISPLAY=":$number" QT_QPA_PLATFORM=xcb \
+    SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 \
+    "$tmp/app/soak_player" "$pieces" 2>"$tmp/player.log"
+status=$?
+if [ "$status" -ne 0 ]; then
+    echo "the player's messages:"
+    tail -n 40 "$tmp/player.log"
+    echo "kept for a look: $tmp"
+else
+    rm -rf "$tmp"
+fi
+exit "$status"
