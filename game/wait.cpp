@@ -15,8 +15,11 @@ namespace {
 const std::string kPauseCaption = "Pulzan32 - Pausao";
 const std::string kCaption = "Pulzan32";
 
-// Longest sleep between two looks at the clock and the events.
-constexpr double kPoll = 0.005;
+// Longest sleep between two looks at the clock and the flags. Any window
+// event ends the sleep at once, so this only bounds how late a paused wait
+// notices the music's restart time; each wake-up costs a little CPU, and 20 a
+// second keep a waiting or paused game well under 1% of a core.
+constexpr double kPoll = 0.05;
 
 }  // namespace
 
@@ -52,14 +55,10 @@ void GameDelay(const double& delay) {
             }
             lastState = h.WindowState(host::Form::Pulzan);
         }
-        h.DoEvents();
-
-        // Sleep until the next event, but never past the end of the wait nor
-        // longer than one poll, so the clock and the flags are looked at again
-        // soon. The handlers just run may have ended the wait already.
-        if (GameOver || Dropping) {
-            continue;
-        }
+        // Sleep until the next window event, never past the end of the wait
+        // nor longer than one poll, then let the events run. Sleeping first
+        // means the handlers' changes (a pause, a drop, the end of the game)
+        // are looked at as soon as they have run.
         double bound = kPoll;
         if (!Paused) {
             const double left = delay - static_cast<double>(h.Timer() - start);
@@ -72,6 +71,7 @@ void GameDelay(const double& delay) {
 #else
         (void)bound;
 #endif
+        h.DoEvents();
     }
 
     if (h.Caption(host::Form::Pulzan) == kPauseCaption) {

@@ -133,11 +133,11 @@ void ScriptedHost::DoEvents() {
 }
 
 void ScriptedHost::WaitForEvents(double maxSeconds) {
+    // An event that is already due ends the sleep at once, as would a
+    // window event waiting in the queue.
     double until = now + std::max(0.0, maxSeconds);
     for (const Event& e : events_) {
-        if (e.time > now && e.time < until) {
-            until = e.time;
-        }
+        until = std::min(until, std::max(e.time, now));
     }
     now = until;
     if (now > timeLimit) {

@@ -18,6 +18,10 @@ TEST(ScriptedHost, RunsEventsInClockOrderWhileWaiting) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
     h.WaitForEvents(1.0);  // nothing left: the whole bound passes
     EXPECT_DOUBLE_EQ(h.now, start + 1.2);
+
+    h.At(h.now - 0.5, [] {});  // already due: no sleep at all
+    h.WaitForEvents(1.0);
+    EXPECT_DOUBLE_EQ(h.now, start + 1.2);
 }
 
 TEST(ScriptedHost, ClockWrapsAtMidnightAndRandomStaysBelowOne) {
