@@ -128,17 +128,15 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
     return DecodeCp1252(value);
 }
 
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
-                        const std::string& path) {
+namespace {
+
+// The bytes of an initialization file after setting key in section to value.
+std::string WithKey(const std::string& bytes, std::string_view section, std::string_view key,
+                    std::string_view value) {
     const std::string sectionBytes = EncodeCp1252(section);
     const std::string keyBytes = EncodeCp1252(key);
     const std::string valueBytes = EncodeCp1252(value);
-
-    const FileBytes file = ReadFileBytes(path);
-    if (file.status == FileStatus::Unreadable) {
-        return false;  // rewriting it would lose whatever it holds
-    }
-    const std::vector<LineWithEnd> lines = SplitLines(file.bytes);
+    const std::vector<LineWithEnd> lines = SplitLines(bytes);
 
     // New lines take the line end the file already uses, CR LF in a new file.
     std::string_view newline = "\r\n";
@@ -150,7 +148,7 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
     }
 
     std::string out;
-    out.reserve(file.bytes.size() + keyBytes.size() + valueBytes.size() + 16);
+    out.reserve(bytes.size() + keyBytes.size() + valueBytes.size() + 16);
     auto appendLine = [&](std::string_view text, std::string_view end) {
         out.append(text);
         out.append(end);
@@ -202,7 +200,27 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
             }
         }
     }
-    return ReplaceFile(path, out);
+    return out;
+}
+
+}  // namespace
+
+bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
+                         const std::string& path) {
+    FileBytes file = ReadFileBytes(path);
+    if (file.status == FileStatus::Unreadable) {
+        return false;  // rewriting it would lose whatever it holds
+    }
+    for (const ProfileEntry& e : entries) {
+        file.bytes = WithKey(file.bytes, section, e.key, e.value);
+    }
+    return ReplaceFile(path, file.bytes);
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& path) {
+    const ProfileEntry entry{key, value};
+    return WriteProfileStrings(section, {&entry, 1}, path);
 }
 
 }  // namespace host

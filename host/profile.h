@@ -4,6 +4,7 @@
 // and blanks around keys and values do not count.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,15 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
 // or when an existing file could not be read (it is then left alone).
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& path);
+
+// Sets several keys of one section in a single replacement of the file, so
+// that it holds either all the new values or none of them: the same bytes
+// as writing the keys one by one, in order.
+struct ProfileEntry {
+    std::string_view key;
+    std::string_view value;
+};
+bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
+                         const std::string& path);
 
 }  // namespace host

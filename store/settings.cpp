@@ -24,12 +24,6 @@ std::string ReadSetting(const char* key) {
     return host::ReadProfileString(kSection, key, "", 2, SettingsPath());
 }
 
-// A failed write leaves the values in memory; the next run applies the
-// defaults again.
-void WriteSetting(const char* key, const std::string& value) {
-    host::WriteProfileString(kSection, key, value, SettingsPath());
-}
-
 const char* FlagText(bool flag) {
     return flag ? "True" : "False";
 }
@@ -53,10 +47,16 @@ void LoadSettings() {
 void SaveSettings() {
     std::error_code ec;
     std::filesystem::create_directories(host::Get().ConfigDir(), ec);
-    WriteSetting("Starting Level", host::NumberText(StartingLevel));
-    WriteSetting("Fill Lines", FlagText(FillLines));
-    WriteSetting("Play Sounds", FlagText(PlaySounds));
-    WriteSetting("Hide Splash", FlagText(HideSplash));
+    // All four keys in one replacement of the file, so that a crash or a
+    // full disk leaves either the old options or the new ones, never a mix.
+    // A failed write leaves the values in memory; the next run applies the
+    // defaults again.
+    const std::string level = host::NumberText(StartingLevel);
+    const host::ProfileEntry entries[] = {{"Starting Level", level},
+                                          {"Fill Lines", FlagText(FillLines)},
+                                          {"Play Sounds", FlagText(PlaySounds)},
+                                          {"Hide Splash", FlagText(HideSplash)}};
+    host::WriteProfileStrings(kSection, entries, SettingsPath());
 }
 
 void DefaultSettings() {

@@ -64,9 +64,7 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
     host::ScriptedHost h;
     host::Set(&h);
 
-    // What whole saves write: the two score files, and the settings file
-    // with each of the four keys from either version (they are written one
-    // by one, so a kill between two keys leaves some old and some new).
+    // What whole saves write: the two score files and the two settings files.
     Aim(h, ref);
     std::set<std::string> wholeScores, wholeSettings;
     for (const faults::Version& v : {kVersions[1], kVersions[0]}) {
@@ -74,22 +72,10 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
         Pulzan::SaveHighScores();
         Pulzan::SaveSettings();
         wholeScores.insert(faults::ReadBytes(ref.scores()));
-    }
-    const std::string firstIni = faults::ReadBytes(ref.ini());
-    const char* const keys[] = {"Starting Level", "Fill Lines", "Play Sounds", "Hide Splash"};
-    const std::string second[] = {"8", "False", "True", "False"};
-    for (int mask = 0; mask < 16; ++mask) {
-        faults::WriteBytes(ref.ini(), firstIni);
-        for (int k = 0; k < 4; ++k) {
-            if (mask & (1 << k)) {
-                host::WriteProfileString("Pulzan32", keys[k], second[k], ref.ini());
-            }
-        }
         wholeSettings.insert(faults::ReadBytes(ref.ini()));
     }
-    faults::WriteBytes(ref.ini() + ".second", faults::ReadBytes(ref.ini()));  // mask 15
     ASSERT_EQ(wholeScores.size(), 2u);
-    ASSERT_EQ(wholeSettings.size(), 16u);
+    ASSERT_EQ(wholeSettings.size(), 2u);
 
     // The files start as the first version.
     Aim(h, s);
@@ -101,7 +87,7 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
     std::filesystem::create_directories(tmp);
     std::mt19937 random(20240611);
     std::size_t mostScoreTemps = 0, mostSettingsTemps = 0;
-    int leftTemporary = 0, mixedSettings = 0;
+    int leftTemporary = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t pid = StartSaveLoop(s.root, tmp);
         ASSERT_GT(pid, 0) << "the save loop did not start";
@@ -121,10 +107,8 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
         mostScoreTemps = std::max(mostScoreTemps, scoreTemps);
         mostSettingsTemps = std::max(mostSettingsTemps, settingsTemps);
         leftTemporary += scoreTemps + settingsTemps > 0;
-        mixedSettings += ini != firstIni && ini != faults::ReadBytes(ref.ini() + ".second");
     }
-    std::printf("%d kills: %d left a temporary file, %d left the options half saved\n", kKills,
-                leftTemporary, mixedSettings);
+    std::printf("%d kills: %d left a temporary file\n", kKills, leftTemporary);
     // Each run clears what killed runs left, so only the save in flight at
     // the kill leaves a temporary file.
     EXPECT_LE(mostScoreTemps, 1u);
