@@ -77,7 +77,7 @@ for size in 16 32 48 64 128 256; do
     [ "$w $h" = "$size $size" ] || fail "the $size-pixel icon is $w x $h"
 done
 grep -q '<svg' "$share/icons/hicolor/scalable/apps/pulzan32.svg" || fail "no scalable icon"
-desktop=$(ls "$share"/applications/*.desktop 2>/dev/null | head -n 1)
+desktop=$share/applications/pulzan32.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 grep -qx 'Icon=pulzan32' "$desktop" || fail "desktop entry icon"
 grep -qx 'Exec=pulzan32' "$desktop" || fail "desktop entry command"
