@@ -1,0 +1,102 @@
+// DrawBoard on the real Qt images: the program's host with its main window
+// shown, tiles and buffer as the game draws them, and the copy onto the
+// visible board that repaints it. Run on an X display (or with
+// QT_QPA_PLATFORM=offscreen).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstring>
+
+#include "game/game_state.h"
+#include "host/qt/qt_host.h"
+#include "ui/draw_board.h"
+#include "ui/qt/forms.h"
+
+namespace {
+
+using Board = decltype(Pulzan::GameState::Board);
+
+// The handles as a new game fetches them.
+void FetchHandles(host::Host& h) {
+    for (int k = 0; k <= 7; ++k) {
+        Pulzan::Game.TileDC[k] = h.HDC(host::TilePicture(k));
+    }
+    Pulzan::Game.BoardDC = h.HDC(host::Picture::Board);
+    Pulzan::Game.BufferDC = h.HDC(host::Picture::Buffer);
+}
+
+// Draws b after a, as the game does: snapshot, change, DrawBoard.
+void Step(const Board& to) {
+    Pulzan::PrevGame = Pulzan::Game;
+    std::memcpy(Pulzan::Game.Board, to, sizeof(Board));
+    Pulzan::DrawBoard();
+}
+
+// A fall step of a lying I piece on a half-full well: four cells vacated and
+// four covered, the most a move, a turn or a fall step changes.
+void BM_DrawBoardMove(benchmark::State& state) {
+    Board a{}, b{};
+    for (int c = 1; c <= Pulzan::kColumns; ++c) {
+        for (int r = 10; r <= Pulzan::kRows; ++r) {
+            a[c][r] = b[c][r] = static_cast<std::int16_t>((c + r) % 7 + 1);
+        }
+    }
+    for (int c = 4; c <= 7; ++c) {
+        a[c][5] = 1;
+        b[c][6] = 1;
+    }
+    Step(a);
+    bool flip = false;
+    for (auto _ : state) {
+        Step(flip ? a : b);
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_DrawBoardMove)->UseRealTime();
+
+// Every one of the 180 cells changes: a new game after a full well, or a
+// collapse of the whole stack.
+void BM_DrawBoardWhole(benchmark::State& state) {
+    Board a{}, b{};
+    for (int c = 1; c <= Pulzan::kColumns; ++c) {
+        for (int r = 1; r <= Pulzan::kRows; ++r) {
+            a[c][r] = static_cast<std::int16_t>((c + r) % 7 + 1);
+            b[c][r] = static_cast<std::int16_t>((c + r + 3) % 7 + 1);
+        }
+    }
+    Step(a);
+    bool flip = false;
+    for (auto _ : state) {
+        Step(flip ? a : b);
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_DrawBoardWhole)->UseRealTime();
+
+// The copy of the buffer onto the board alone (window activation, the
+// paused wait after a restore).
+void BM_CopyBuffer(benchmark::State& state) {
+    for (auto _ : state) {
+        Pulzan::CopyBuffer();
+    }
+}
+BENCHMARK(BM_CopyBuffer)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    host::QtHost platform;
+    host::Set(&platform);
+    platform.Main().show();
+    QApplication::processEvents();
+    FetchHandles(platform);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# Measures the real program on a private Xvfb display, each figure beside a
+# reference measured in the same run, prints one Markdown table and writes it
+# into README.md's Performance section (between the perf markers).
+#
+#     tools/perf/measure.sh [--runs N] [--no-readme]
+#
+# Builds two release trees: build/release-perf (the program as it is) and
+# build/release-spin (the reference whose wait polls without sleeping,
+# PULZAN_SPIN_WAIT). Takes about five minutes; figures are medians of N runs
+# (default 3; 7 for start-up and memory), subject and reference interleaved.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+runs=3
+readme=1
+while [ $# -gt 0 ]; do
+    case $1 in
+        --runs) runs=$2; shift 2 ;;
+        --no-readme) readme=0; shift ;;
+        *) echo "usage: tools/perf/measure.sh [--runs N] [--no-readme]" >&2; exit 2 ;;
+    esac
+done
+start_runs=$((runs * 2 + 1))
+
+for tool in Xvfb xdotool cmake ninja; do
+    command -v "$tool" >/dev/null || { echo "measure.sh needs $tool" >&2; exit 1; }
+done
+
+sub=$root/build/release-perf
+ref=$root/build/release-spin
+configure() {
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPULZAN_TESTS=OFF \
+        -DPULZAN_BENCH=ON "$@" >/dev/null
+}
+echo "building the program and the reference..." >&2
+configure "$sub" -DPULZAN_SPIN_WAIT=OFF
+configure "$ref" -DPULZAN_SPIN_WAIT=ON
+cmake --build "$sub" -j2 --target pulzan32 pulzan_probe pulzan_draw_bench pulzan_empty_window \
+    pulzan_text_window pulzan_startup >/dev/null
+cmake --build "$ref" -j2 --target pulzan32 pulzan_probe >/dev/null
+
+tmp=$(mktemp -d /tmp/pulzan-perf-XXXXXX)
+xvfb_pid=
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset 2>"$tmp/xvfb.log")
+xvfb_pid=$!
+read -r -t 20 number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
+mkdir -p "$tmp/config" "$tmp/data" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+# Level 0, no filled rows, sounds off (the figures are about the game, not
+# the synthesizer), no splash wait.
+printf '[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\nHide Splash=True\r\n' \
+    >"$tmp/config/Pulzan32.ini"
+export DISPLAY=:$number HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
+    XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+
+median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# Field after a name in "name value name value ..." output.
+field() { awk -v k="$1" '{for (i = 1; i < NF; i++) if ($i == k) print $(i + 1)}'; }
+
+# CPU seconds (user + system, all threads) a process has used.
+cpu_seconds() {
+    awk -v hz="$(getconf CLK_TCK)" '{sub(/^.*\) /, ""); print ($12 + $13) / hz}' "/proc/$1/stat"
+}
+
+poll() {
+    local tries=$1
+    shift
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# One CPU run of a program: starts it, F2 for a game at level 0, ten seconds
+# of the game waiting between its fall steps, P, ten seconds paused.
+# Prints "waiting paused" in CPU seconds.
+cpu_run() {
+    local program=$1 window= a b c d
+    "$program" >"$tmp/game.log" 2>&1 &
+    game_pid=$!
+    find_main() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+    poll 200 find_main || { echo "no main window" >&2; return 1; }
+    xdotool windowfocus --sync "$window" key F2
+    sleep 1
+    a=$(cpu_seconds "$game_pid")
+    sleep 10
+    b=$(cpu_seconds "$game_pid")
+    xdotool key p
+    paused() { [ "$(xdotool getwindowname "$window")" = "Pulzan32 - Pausao" ]; }
+    poll 50 paused || { echo "the game did not pause" >&2; return 1; }
+    c=$(cpu_seconds "$game_pid")
+    sleep 10
+    d=$(cpu_seconds "$game_pid")
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+    awk -v a="$a" -v b="$b" -v c="$c" -v d="$d" 'BEGIN {print b - a, d - c}'
+}
+
+echo "CPU of a waiting and a paused game ($runs runs each, 20 s a run)..." >&2
+: >"$tmp/cpu_sub"
+: >"$tmp/cpu_ref"
+for ((r = 0; r < runs; r++)); do
+    cpu_run "$sub/pulzan32" >>"$tmp/cpu_sub" || { echo "a CPU run failed" >&2; exit 1; }
+    cpu_run "$ref/pulzan32" >>"$tmp/cpu_ref" || { echo "a CPU run of the reference failed" >&2; exit 1; }
+done
+wait_sub=$(awk '{print $1}' "$tmp/cpu_sub" | median)
+pause_sub=$(awk '{print $2}' "$tmp/cpu_sub" | median)
+wait_ref=$(awk '{print $1}' "$tmp/cpu_ref" | median)
+pause_ref=$(awk '{print $2}' "$tmp/cpu_ref" | median)
+
+echo "key to screen ($runs runs of 2000 keys)..." >&2
+: >"$tmp/keys"
+for ((r = 0; r < runs; r++)); do
+    "$sub/tools/perf/pulzan_probe" keys 2000 2>"$tmp/probe.log" >>"$tmp/keys" ||
+        { echo "the key probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
+done
+key_median=$(field median_us <"$tmp/keys" | median)
+key_p90=$(field p90_us <"$tmp/keys" | median)
+
+echo "DrawBoard on the Qt images..." >&2
+"$sub/tools/perf/pulzan_draw_bench" --benchmark_repetitions=$((runs < 5 ? 5 : runs)) \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null >"$tmp/draw.csv"
+# "<wall> µs (CPU <cpu> µs)" from the median line of a benchmark.
+bench() {
+    awk -F, -v n="\"$1/real_time_median\"" '$1 == n {
+        d = ($5 == "ns" ? 1000 : ($5 == "ms" ? 0.001 : 1))
+        printf "%.0f µs (CPU %.0f µs)", $3 / d, $4 / d
+    }' "$tmp/draw.csv"
+}
+draw_move=$(bench BM_DrawBoardMove)
+draw_whole=$(bench BM_DrawBoardWhole)
+draw_copy=$(bench BM_CopyBuffer)
+
+echo "start-up and peak memory ($start_runs runs each)..." >&2
+: >"$tmp/start_sub"
+: >"$tmp/start_empty"
+: >"$tmp/start_text"
+for ((r = 0; r < start_runs; r++)); do
+    "$sub/tools/perf/pulzan_startup" Pulzan32 "$sub/pulzan32" 2>/dev/null >>"$tmp/start_sub" &&
+        "$sub/tools/perf/pulzan_startup" Baleru "$sub/tools/perf/pulzan_empty_window" \
+            2>/dev/null >>"$tmp/start_empty" &&
+        "$sub/tools/perf/pulzan_startup" Baleru "$sub/tools/perf/pulzan_text_window" \
+            2>/dev/null >>"$tmp/start_text" ||
+        { echo "a start-up run failed" >&2; exit 1; }
+done
+for kind in sub empty text; do
+    eval "ms_$kind=\$(field startup_ms <\"\$tmp/start_$kind\" | median)"
+    eval "kib_$kind=\$(field maxrss_kib <\"\$tmp/start_$kind\" | median)"
+done
+
+echo "fall cadence at level 0 (100 fall steps, about 55 s each)..." >&2
+cad_sub=$("$sub/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
+    { echo "the cadence probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
+cad_ref=$("$ref/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
+    { echo "the reference's cadence probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
+
+# --- the table ----------------------------------------------------------------
+ratio() { awk -v s="$1" -v r="$2" 'BEGIN {if (s <= 0) print "< 1/" int(r / 0.01); else if (s < r) printf "1/%d\n", r / s + 0.5; else printf "%.2f\n", s / r}'; }
+ratio_of() { awk -v s="$1" -v r="$2" 'BEGIN {printf "%.2f\n", s / r}'; }
+mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
+cadence_cell() {
+    local line=$1
+    awk -v m="$(field mean_s <<<"$line")" -v lo="$(field min_s <<<"$line")" \
+        -v hi="$(field max_s <<<"$line")" -v t="$(field tick_s <<<"$line")" \
+        'BEGIN {printf "%.4f s (%+.2f%%; gaps %.3f..%.3f s)", m, (m - t) / t * 100, lo, hi}'
+}
+cad_sub_pct=$(awk -v m="$(field mean_s <<<"$cad_sub")" -v t="$(field tick_s <<<"$cad_sub")" \
+    'BEGIN {printf "%+.2f%% of TickDelay", (m - t) / t * 100}')
+
+machine="$(nproc) cores, $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)"
+table=$(cat <<EOF
+| measure | Pulzan32 | reference | ratio | aim |
+|---|---|---|---|---|
+| CPU of a waiting game at level 0, over 10 s | $(printf '%.2f' "$wait_sub") s | $(printf '%.2f' "$wait_ref") s, the wait spinning | $(ratio "$wait_sub" "$wait_ref") | under 1/100 |
+| CPU of a paused game, over 10 s | $(printf '%.2f' "$pause_sub") s | $(printf '%.2f' "$pause_ref") s, the wait spinning | $(ratio "$pause_sub" "$pause_ref") | under 1/100 |
+| key to screen: key event at the window to the copy onto picBoard done (median; 90th percentile) | ${key_median} µs; ${key_p90} µs | | | under 1 ms |
+| DrawBoard of a fall step (8 tiles and the buffer copy, which repaints the board) | ${draw_move} | | | |
+| DrawBoard of a whole-board change (180 tiles and the copy) | ${draw_whole} | | | |
+| the buffer copy alone | ${draw_copy} | | | |
+| start-up to the main window shown (HideSplash on) | $(printf '%.0f' "$ms_sub") ms | $(printf '%.0f' "$ms_empty") ms, an empty Qt window | $(ratio_of "$ms_sub" "$ms_empty") | under 1.3 |
+| peak memory (maximum resident set) | $(mib "$kib_sub") | $(mib "$kib_empty"), an empty Qt window | $(ratio_of "$kib_sub" "$kib_empty") | under 1.3 |
+| the same two against a Qt window with a menu bar, a line of text and the game's sound libraries linked | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sub" "$ms_text"); $(ratio_of "$kib_sub" "$kib_text") | |
+| fall cadence: mean gap between fall steps over 100 steps at level 0 (TickDelay 0.5 s) | $(cadence_cell "$cad_sub") | $(cadence_cell "$cad_ref"), the wait spinning | $cad_sub_pct | within 1% |
+EOF
+)
+notes=$(cat <<EOF
+Medians of $runs runs (start-up and memory: $start_runs), subject and reference
+interleaved in one run of \`tools/perf/measure.sh\`, release builds, Xvfb,
+sounds off, on a shared machine ($machine) while other builds ran, so the
+timings are noisy. CPU is utime + stime from /proc/<pid>/stat while xdotool
+drives the real program (F2, then P); peak memory is the maximum resident
+set of the process from start to its window shown and closed half a second
+later. The clock the wait reads is single-precision seconds since midnight,
+whose steps are about 8 ms late in the day, so single gaps scatter by that
+much around TickDelay while their mean keeps to it.
+EOF
+)
+
+# Where start-up or memory miss their aim against the empty window, say what
+# the game has that the empty window has not.
+over=$(awk -v a="$ms_sub" -v b="$ms_empty" -v c="$kib_sub" -v d="$kib_empty" \
+    'BEGIN {print (a / b >= 1.3 || c / d >= 1.3) ? 1 : 0}')
+if [ "$over" = 1 ]; then
+    extra=$(comm -23 <(ldd "$sub/pulzan32" | awk '{print $1}' | sort) \
+        <(ldd "$sub/tools/perf/pulzan_empty_window" | awk '{print $1}' | sort) | wc -l)
+    notes+=$'\n\n'$(cat <<EOF
+Against the empty window the game loads $extra more shared libraries
+(SDL2_mixer, FluidSynth and the libraries they need, linked though sounds
+are off) and draws text (fonts, a menu bar); a Qt window with a menu bar, a
+line of text and the same libraries linked comes to within the last row's
+ratios of the game. Loading the sound libraries only when the first sound
+plays would save their share while sounds are off.
+EOF
+)
+fi
+
+printf '%s\n\n%s\n' "$table" "$notes"
+
+if [ "$readme" -eq 1 ]; then
+    block=$(printf '<!-- perf:begin -->\n### The program on Xvfb, against references\n\n%s\n\n%s\n<!-- perf:end -->' "$table" "$notes")
+    awk -v block="$block" '
+        /^<!-- perf:begin -->$/ {skip = 1; if (!done) {print block; done = 1}; next}
+        /^<!-- perf:end -->$/ {skip = 0; next}
+        skip {next}
+        /^## / && inperf && !done {print block; print ""; done = 1}
+        /^## Performance/ {inperf = 1}
+        /^## / && !/^## Performance/ {inperf = 0}
+        {print}
+        END {if (!done) {print ""; print block}}
+    ' README.md >"$tmp/README.md"
+    cp "$tmp/README.md" README.md
+    echo "written into README.md" >&2
+fi

@@ -1,0 +1,212 @@
+// The program itself (its forms on Qt, its host) with a watch on the copies
+// onto the visible board, for two measurements on a real X display:
+//     pulzan_probe keys [N]     N Left/Right key events posted to the main
+//                               window during a game: time from the event
+//                               reaching the window to the buffer copy onto
+//                               picBoard done; prints median, 90th
+//                               percentile and maximum in microseconds.
+//     pulzan_probe cadence [N]  games left to fall on their own: N gaps from
+//                               a pass that did not land to the next pass,
+//                               each timed by the copy that ends the pass's
+//                               drawing; prints the mean, smallest and
+//                               largest gap in seconds.
+// Settings come from Pulzan32.ini as usual (the caller sets level 0, no
+// splash wait, sounds off). Ends the program when done.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+#include "game/game_state.h"
+#include "host/qt/qt_host.h"
+#include "ui/qt/forms.h"
+#include "ui/qt/pictures.h"
+#include "ui/qt/twips.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+[[noreturn]] void Finish(int status) {
+    std::fflush(nullptr);
+    _exit(status);
+}
+
+bool PieceFalling() {
+    return Pulzan::Game.GameRunning != 0 && !Pulzan::NewPieceDue && !Pulzan::Paused;
+}
+
+class ProbeHost : public host::QtHost, public QObject {
+  public:
+    ProbeHost(bool keys, int samples) : keys_(keys), samples_(samples) {
+        // Installed after the main window's key preview, so it sees each key
+        // event first, at the moment it reaches the window.
+        qApp->installEventFilter(this);
+    }
+
+    void BitBlt(host::DC dst, int x, int y, int w, int h, host::DC src, int sx, int sy) override {
+        QtHost::BitBlt(dst, x, y, w, h, src, sx, sy);
+        if (dst != kBoardDC || Pulzan::Game.GameRunning == 0) {
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        if (keys_) {
+            if (armed_) {
+                armed_ = false;
+                pending_ = false;
+                delays_.push_back(std::chrono::duration<double, std::micro>(now - keyAt_).count());
+                if (static_cast<int>(delays_.size()) >= samples_) {
+                    ReportKeys();
+                }
+            }
+            return;
+        }
+        // A pass draws once; a landing draws again at once (the row check)
+        // and then pauses 0.1 s before the wait. The first copy after a quiet
+        // spell starts a pass; only the gaps after passes that did not land
+        // are fall-step gaps, made of the pass's work and TickDelay.
+        const double t = Seconds(now);
+        if (t - lastCopy_ < 0.05 && game_ == passGame_) {
+            lastCopy_ = t;
+            return;
+        }
+        lastCopy_ = t;
+        if (game_ != passGame_) {
+            passGame_ = game_;
+            prevPass_ = -1;
+        }
+        if (prevPass_ >= 0 && !prevLanded_) {
+            gaps_.push_back(t - prevPass_);
+            if (static_cast<int>(gaps_.size()) >= samples_) {
+                ReportCadence();
+            }
+        }
+        prevPass_ = t;
+        prevLanded_ = Pulzan::NewPieceDue;  // set by a fall step that landed
+    }
+
+    // Every few milliseconds of a wait: the next key, or the boxes of a
+    // game's end, or the next game.
+    void Tend() {
+        if (HighScoreDialog().isVisible()) {
+            HighScoreDialog().cmdOk->click();
+            return;
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->accept();
+            } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+                input->reject();
+            }
+            return;
+        }
+        QAction* newGame = Main().Action(host::MenuItem::NewGame);
+        if (Main().isVisible() && Pulzan::Game.GameRunning == 0 && newGame->isEnabled() &&
+            !starting_) {
+            starting_ = true;
+            QTimer::singleShot(0, &Main(), [this, newGame] {
+                starting_ = false;
+                ++game_;
+                newGame->trigger();
+            });
+            return;
+        }
+        if (keys_ && PieceFalling() && !pending_) {
+            pending_ = true;
+            right_ = !right_;
+            const int key = right_ ? Qt::Key_Right : Qt::Key_Left;
+            QCoreApplication::postEvent(&Main(),
+                                        new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+            QCoreApplication::postEvent(&Main(),
+                                        new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (keys_ && event->type() == QEvent::KeyPress && watched == &Main() && pending_) {
+            if (PieceFalling()) {
+                armed_ = true;
+                keyAt_ = Clock::now();
+            } else {
+                pending_ = false;  // the game will not take it: no copy follows
+            }
+        }
+        return false;
+    }
+
+  private:
+    [[noreturn]] void ReportKeys() {
+        std::vector<double> d = delays_;
+        std::sort(d.begin(), d.end());
+        const auto at = [&d](double q) { return d[static_cast<std::size_t>(q * (d.size() - 1))]; };
+        std::printf("keys %zu median_us %.1f p90_us %.1f max_us %.1f\n", d.size(), at(0.5), at(0.9),
+                    d.back());
+        Finish(0);
+    }
+
+    [[noreturn]] void ReportCadence() {
+        const double mean = std::accumulate(gaps_.begin(), gaps_.end(), 0.0) / gaps_.size();
+        const auto [lo, hi] = std::minmax_element(gaps_.begin(), gaps_.end());
+        std::printf("cadence %zu mean_s %.5f min_s %.5f max_s %.5f tick_s %.4f\n", gaps_.size(),
+                    mean, *lo, *hi, Pulzan::TickDelay);
+        Finish(0);
+    }
+
+    bool keys_;
+    int samples_;
+    bool pending_ = false, armed_ = false, right_ = false, starting_ = false;
+    Clock::time_point keyAt_;
+    std::vector<double> delays_;
+    int game_ = 0, passGame_ = 0;
+    double lastCopy_ = 0, prevPass_ = -1;
+    bool prevLanded_ = false;
+    std::vector<double> gaps_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || (std::strcmp(argv[1], "keys") != 0 && std::strcmp(argv[1], "cadence") != 0)) {
+        std::fprintf(stderr, "usage: pulzan_probe keys|cadence [N]\n");
+        return 2;
+    }
+    const bool keys = std::strcmp(argv[1], "keys") == 0;
+    const int samples = argc > 2 ? std::max(1, std::atoi(argv[2])) : (keys ? 2000 : 100);
+
+    // As the program's own main does.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pulzan32"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(ui::SansFont(8.25));
+    QApplication::setWindowIcon(pics::ProgramIcon());
+
+    ProbeHost platform(keys, samples);
+    host::Set(&platform);
+    QTimer tend;
+    tend.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tend, &QTimer::timeout, [&platform] { platform.Tend(); });
+    // Keys come quickly; the cadence run looks in rarely, so that its own
+    // wake-ups do not disturb the waits it measures.
+    tend.start(keys ? 2 : 200);
+
+    platform.Start();
+    QApplication::exec();
+    Finish(1);
+}
