@@ -17,17 +17,17 @@ struct GameState {
     // holds 0 (empty) or the kind 1..7 of the piece whose square lies there.
     // Index 0 of each dimension is never used, so the code reads as the rules.
     std::int16_t Board[kColumns + 1][kRows + 1];
-    host::DC TileDC[8];     // the tiles Fandol0..Fandol7
-    std::int16_t Lines;     // rows cleared in this game
-    std::int16_t CurPiece;  // kind of the falling piece, 1..7
-    std::int16_t NextPiece; // kind shown in the preview, 1..7
-    std::int16_t PieceX;    // column of the pivot square
-    std::int16_t PieceY;    // row of the pivot square
+    host::DC TileDC[8];      // the tiles Fandol0..Fandol7
+    std::int16_t Lines;      // rows cleared in this game
+    std::int16_t CurPiece;   // kind of the falling piece, 1..7
+    std::int16_t NextPiece;  // kind shown in the preview, 1..7
+    std::int16_t PieceX;     // column of the pivot square
+    std::int16_t PieceY;     // row of the pivot square
     std::int16_t PieceState;
-    std::int32_t Score;     // wide enough for every score a game can reach
+    std::int32_t Score;  // wide enough for every score a game can reach
     std::int16_t Level;
-    host::DC BoardDC;       // picBoard, the visible well
-    host::DC BufferDC;      // picBoard2, the off-screen buffer
+    host::DC BoardDC;          // picBoard, the visible well
+    host::DC BufferDC;         // picBoard2, the off-screen buffer
     std::int16_t GameRunning;  // -1 while a game is in progress, else 0
 };
 

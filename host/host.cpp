@@ -14,6 +14,8 @@ Host& Get() {
     return *current;
 }
 
-void Set(Host* h) { current = h; }
+void Set(Host* h) {
+    current = h;
+}
 
 }  // namespace host

@@ -32,7 +32,9 @@ enum class Label { Score, Level, Lines, HighName, HighScore };
 // Picture boxes with a device context: the eight tiles Fandol0..Fandol7 of the
 // picture bank, the visible well picBoard and its buffer picBoard2.
 enum class Picture { Fandol0 = 0, Fandol7 = 7, Board = 8, Buffer = 9 };
-inline constexpr Picture TilePicture(int k) { return static_cast<Picture>(k); }
+inline constexpr Picture TilePicture(int k) {
+    return static_cast<Picture>(k);
+}
 
 // Controls of the options dialog.
 enum class Control { StartingLevel, FillLines, PlaySounds, SkipIntro, SplashOk };
@@ -54,7 +56,7 @@ inline constexpr int kKeyP = 80;
 inline constexpr unsigned kSndAsync = 1;
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // --- runtime services -------------------------------------------------

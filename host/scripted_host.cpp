@@ -12,49 +12,74 @@ namespace fs = std::filesystem;
 
 const char* Name(Form form) {
     switch (form) {
-        case Form::Pulzan: return "Pulzan";
-        case Form::Splash: return "Splash";
-        case Form::Pics: return "Pics";
-        case Form::Options: return "Options";
-        case Form::HighScore: return "HighScore";
-        case Form::About: return "About";
-        case Form::Instruct: return "Instruct";
+        case Form::Pulzan:
+            return "Pulzan";
+        case Form::Splash:
+            return "Splash";
+        case Form::Pics:
+            return "Pics";
+        case Form::Options:
+            return "Options";
+        case Form::HighScore:
+            return "HighScore";
+        case Form::About:
+            return "About";
+        case Form::Instruct:
+            return "Instruct";
     }
     return "?";
 }
 
 const char* Name(MenuItem item) {
     switch (item) {
-        case MenuItem::NewGame: return "NewGame";
-        case MenuItem::Pause: return "Pause";
-        case MenuItem::EndGame: return "EndGame";
-        case MenuItem::HighScore: return "HighScore";
-        case MenuItem::Options: return "Options";
-        case MenuItem::Exit: return "Exit";
-        case MenuItem::Instruct: return "Instruct";
-        case MenuItem::About: return "About";
+        case MenuItem::NewGame:
+            return "NewGame";
+        case MenuItem::Pause:
+            return "Pause";
+        case MenuItem::EndGame:
+            return "EndGame";
+        case MenuItem::HighScore:
+            return "HighScore";
+        case MenuItem::Options:
+            return "Options";
+        case MenuItem::Exit:
+            return "Exit";
+        case MenuItem::Instruct:
+            return "Instruct";
+        case MenuItem::About:
+            return "About";
     }
     return "?";
 }
 
 const char* Name(Label label) {
     switch (label) {
-        case Label::Score: return "Score";
-        case Label::Level: return "Level";
-        case Label::Lines: return "Lines";
-        case Label::HighName: return "HighName";
-        case Label::HighScore: return "HighScore";
+        case Label::Score:
+            return "Score";
+        case Label::Level:
+            return "Level";
+        case Label::Lines:
+            return "Lines";
+        case Label::HighName:
+            return "HighName";
+        case Label::HighScore:
+            return "HighScore";
     }
     return "?";
 }
 
 const char* Name(Control control) {
     switch (control) {
-        case Control::StartingLevel: return "StartingLevel";
-        case Control::FillLines: return "FillLines";
-        case Control::PlaySounds: return "PlaySounds";
-        case Control::SkipIntro: return "SkipIntro";
-        case Control::SplashOk: return "SplashOk";
+        case Control::StartingLevel:
+            return "StartingLevel";
+        case Control::FillLines:
+            return "FillLines";
+        case Control::PlaySounds:
+            return "PlaySounds";
+        case Control::SkipIntro:
+            return "SkipIntro";
+        case Control::SplashOk:
+            return "SplashOk";
     }
     return "?";
 }
@@ -86,7 +111,9 @@ ScriptedHost::~ScriptedHost() {
     fs::remove_all(root, ec);
 }
 
-void ScriptedHost::Record(std::string text) { log.push_back({now, std::move(text)}); }
+void ScriptedHost::Record(std::string text) {
+    log.push_back({now, std::move(text)});
+}
 
 std::vector<std::string> ScriptedHost::Calls(std::string_view prefix) const {
     std::vector<std::string> out;
@@ -102,7 +129,9 @@ void ScriptedHost::At(double time, std::function<void()> action) {
     events_.push_back({time, order_++, std::move(action)});
 }
 
-float ScriptedHost::Timer() { return static_cast<float>(std::fmod(now, 86400.0)); }
+float ScriptedHost::Timer() {
+    return static_cast<float>(std::fmod(now, 86400.0));
+}
 
 float ScriptedHost::Rnd() {
     // 24 random bits make every float in [0, 1) at that step reachable and
@@ -120,9 +149,10 @@ void ScriptedHost::Randomize() {
 void ScriptedHost::DoEvents() {
     // Runs every event that is due, earliest first; an event may pump again.
     for (;;) {
-        auto due = std::min_element(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
-            return a.time < b.time || (a.time == b.time && a.order < b.order);
-        });
+        auto due =
+            std::min_element(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+                return a.time < b.time || (a.time == b.time && a.order < b.order);
+            });
         if (due == events_.end() || due->time > now) {
             return;
         }
@@ -233,15 +263,18 @@ void ScriptedHost::SetAutoRedraw(Picture picture, bool on) {
 
 DC ScriptedHost::HDC(Picture picture) {
     switch (picture) {
-        case Picture::Board: return kBoardDC;
-        case Picture::Buffer: return kBufferDC;
-        default: return static_cast<DC>(kTileBase + static_cast<int>(picture));
+        case Picture::Board:
+            return kBoardDC;
+        case Picture::Buffer:
+            return kBufferDC;
+        default:
+            return static_cast<DC>(kTileBase + static_cast<int>(picture));
     }
 }
 
 void ScriptedHost::BitBlt(DC dst, int x, int y, int w, int h, DC src, int sx, int sy) {
-    Record("BitBlt " + std::to_string(dst) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(src) + " " +
+    Record("BitBlt " + std::to_string(dst) + " " + std::to_string(x) + " " + std::to_string(y) +
+           " " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(src) + " " +
            std::to_string(sx) + " " + std::to_string(sy));
     if (dst == 0 || src == 0) {
         return;
@@ -264,6 +297,8 @@ void ScriptedHost::SndPlaySound(const std::string& path, unsigned flags) {
     Record("Wave " + path + (flags == kSndAsync ? "" : " flags=" + std::to_string(flags)));
 }
 
-void ScriptedHost::MciSendString(const std::string& command) { Record("Mci " + command); }
+void ScriptedHost::MciSendString(const std::string& command) {
+    Record("Mci " + command);
+}
 
 }  // namespace host

@@ -25,7 +25,7 @@ struct ProgramEnded {};
 struct ScriptTimeout {};
 
 class ScriptedHost : public Host {
-public:
+  public:
     // Creates a fresh temporary directory with app/ (the program directory)
     // and config/ inside it; user data goes to data/Pulzan32, created by
     // whoever writes there. The tree is removed with the host.
@@ -125,7 +125,7 @@ public:
     void SndPlaySound(const std::string& path, unsigned flags) override;
     void MciSendString(const std::string& command) override;
 
-private:
+  private:
     void Record(std::string text);
     struct Event {
         double time;

@@ -8,7 +8,7 @@
 #include "host/scripted_host.h"
 
 class ScriptedTest : public ::testing::Test {
-protected:
+  protected:
     ScriptedTest() {
         Pulzan::ResetModule();
         host::Set(&h);
