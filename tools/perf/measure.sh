@@ -201,11 +201,11 @@ EOF
 notes=$(cat <<EOF
 Medians of $runs runs (start-up and memory: $start_runs), subject and reference
 interleaved in one run of \`tools/perf/measure.sh\`, release builds, Xvfb,
-sounds off, on a shared machine ($machine) while other builds ran, so the
-timings are noisy. CPU is utime + stime from /proc/<pid>/stat while xdotool
-drives the real program (F2, then P); peak memory is the maximum resident
-set of the process from start to its window shown and closed half a second
-later. The clock the wait reads is single-precision seconds since midnight,
+sounds off, on a shared machine ($machine)
+while other builds ran, so the timings are noisy. CPU is utime + stime
+from /proc/<pid>/stat while xdotool drives the real program (F2, then P);
+peak memory is the maximum resident set of the process from start to its
+window shown and closed half a second later. The clock the wait reads is single-precision seconds since midnight,
 whose steps are about 8 ms late in the day, so single gaps scatter by that
 much around TickDelay while their mean keeps to it.
 EOF
@@ -221,10 +221,10 @@ if [ "$over" = 1 ]; then
     notes+=$'\n\n'$(cat <<EOF
 Against the empty window the game loads $extra more shared libraries
 (SDL2_mixer, FluidSynth and the libraries they need, linked though sounds
-are off) and draws text (fonts, a menu bar); a Qt window with a menu bar, a
-line of text and the same libraries linked comes to within the last row's
-ratios of the game. Loading the sound libraries only when the first sound
-plays would save their share while sounds are off.
+are off) and draws text (fonts, a menu bar): the row after the memory row
+compares the game with a Qt window that has a menu bar, a line of text and
+the same libraries linked. Loading the sound libraries only when the first
+sound plays would save their share while sounds are off.
 EOF
 )
 fi
