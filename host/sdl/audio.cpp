@@ -1,11 +1,6 @@
 #include "host/sdl/audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <fluidsynth.h>
-#if PULZAN_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
+#include "host/sdl/sdl_library.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,16 +15,18 @@
 namespace audio {
 namespace {
 
-// The device is opened at the first sound that is really played, so a player
-// who keeps sounds off never starts the audio system. A failure to open it is
+// The sound libraries are loaded and the device is opened at the first sound
+// that is really played, so a player who keeps sounds off never loads or
+// starts the audio system. A failure to load them or to open the device is
 // remembered until Shutdown: later sounds are dropped at once instead of
-// trying the device again on every step of the game.
+// trying again on every step of the game.
 enum class Device { Closed, Open, Failed };
 
 struct State {
     Device device = Device::Closed;
-    Mix_Chunk* wave = nullptr;      // the wave file now on the channel
-    Mix_Chunk* fallback = nullptr;  // the default sound, built at first need
+    const sdl::Library* lib = nullptr;  // the loaded functions, from the first sound on
+    Mix_Chunk* wave = nullptr;          // the wave file now on the channel
+    Mix_Chunk* fallback = nullptr;      // the default sound, built at first need
     Mix_Music* tune = nullptr;
     std::string tuneName;  // the path as the open command gave it
 };
@@ -64,7 +61,7 @@ void ChooseSoundFont() {
     const fs::path dir = kSoundFontDir;
     for (const char* name : {"TimGM6mb.sf2", "default-GM.sf2"}) {
         if (IsFile((dir / name).string())) {
-            Mix_SetSoundFonts((dir / name).string().c_str());
+            state.lib->Mix_SetSoundFonts((dir / name).string().c_str());
             return;
         }
     }
@@ -77,29 +74,8 @@ void ChooseSoundFont() {
     }
     if (!found.empty()) {
         std::sort(found.begin(), found.end());
-        Mix_SetSoundFonts(found.front().c_str());
+        state.lib->Mix_SetSoundFonts(found.front().c_str());
     }
-}
-
-#if PULZAN_HAVE_ALSA
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-#endif
-
-// Sound errors are ignored, and they are kept off the terminal as well: the
-// libraries below SDL print their own (ALSA when there is no sound card,
-// FluidSynth for a damaged tune).
-void QuietLibraries() {
-    static const bool done = [] {
-        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
-            fluid_set_log_function(
-                level, [](int, const char*, void*) {}, nullptr);
-        }
-#if PULZAN_HAVE_ALSA
-        snd_lib_error_set_handler(IgnoreAlsaError);
-#endif
-        return true;
-    }();
-    (void)done;
 }
 
 bool OpenDevice() {
@@ -107,17 +83,20 @@ bool OpenDevice() {
         return state.device == Device::Open;
     }
     state.device = Device::Failed;
-    QuietLibraries();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    state.lib = sdl::Load();
+    if (state.lib == nullptr) {
+        return false;
+    }
+    if (state.lib->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
     ChooseSoundFont();
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (state.lib->Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        state.lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_Init(MIX_INIT_MID);
-    Mix_AllocateChannels(1);
+    state.lib->Mix_Init(MIX_INIT_MID);
+    state.lib->Mix_AllocateChannels(1);
     state.device = Device::Open;
     return true;
 }
@@ -177,8 +156,8 @@ Mix_Chunk* Fallback() {
         const auto s = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
         PutLE(wav, static_cast<std::uint16_t>(s), 2);
     }
-    state.fallback =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    state.fallback = state.lib->Mix_LoadWAV_RW(
+        state.lib->SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     return state.fallback;
 }
 
@@ -191,13 +170,13 @@ bool OpenTune(const std::string& name) {
     if (!IsFile(path) || !OpenDevice()) {
         return false;
     }
-    Mix_Music* tune = Mix_LoadMUS(path.c_str());
+    Mix_Music* tune = state.lib->Mix_LoadMUS(path.c_str());
     if (tune == nullptr) {
         return false;
     }
     if (state.tune != nullptr) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(state.tune);
+        state.lib->Mix_HaltMusic();
+        state.lib->Mix_FreeMusic(state.tune);
     }
     state.tune = tune;
     state.tuneName = name;
@@ -206,8 +185,8 @@ bool OpenTune(const std::string& name) {
 
 void CloseTune() {
     if (state.tune != nullptr) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(state.tune);
+        state.lib->Mix_HaltMusic();
+        state.lib->Mix_FreeMusic(state.tune);
         state.tune = nullptr;
     }
     state.tuneName.clear();
@@ -246,15 +225,16 @@ void PlayWave(const std::string& path) {
     if (!OpenDevice()) {
         return;
     }
-    Mix_HaltChannel(kChannel);
+    state.lib->Mix_HaltChannel(kChannel);
     if (state.wave != nullptr) {
-        Mix_FreeChunk(state.wave);
+        state.lib->Mix_FreeChunk(state.wave);
         state.wave = nullptr;
     }
-    state.wave = Mix_LoadWAV(Resolve(path).c_str());
+    state.wave =
+        state.lib->Mix_LoadWAV_RW(state.lib->SDL_RWFromFile(Resolve(path).c_str(), "rb"), 1);
     Mix_Chunk* chunk = state.wave != nullptr ? state.wave : Fallback();
     if (chunk != nullptr) {
-        Mix_PlayChannel(kChannel, chunk, 0);
+        state.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);
     }
 }
 
@@ -269,8 +249,8 @@ void SendMusicCommand(const std::string& cmd) {
     if (word == "open") {
         OpenTune(name);
     } else if (word == "play") {
-        if (OpenTune(name) && Mix_PlayingMusic() == 0) {
-            Mix_PlayMusic(state.tune, 0);
+        if (OpenTune(name) && state.lib->Mix_PlayingMusic() == 0) {
+            state.lib->Mix_PlayMusic(state.tune, 0);
         }
     } else if (word == "close") {
         if (state.tune != nullptr && state.tuneName == name) {
@@ -281,17 +261,17 @@ void SendMusicCommand(const std::string& cmd) {
 
 void Shutdown() {
     if (state.device == Device::Open) {
-        Mix_HaltChannel(-1);
+        state.lib->Mix_HaltChannel(-1);
         CloseTune();
         if (state.wave != nullptr) {
-            Mix_FreeChunk(state.wave);
+            state.lib->Mix_FreeChunk(state.wave);
         }
         if (state.fallback != nullptr) {
-            Mix_FreeChunk(state.fallback);
+            state.lib->Mix_FreeChunk(state.fallback);
         }
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        state.lib->Mix_CloseAudio();
+        state.lib->Mix_Quit();
+        state.lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     state = State{};
 }

@@ -1,0 +1,93 @@
+#include "host/sdl/sdl_library.h"
+
+#include <dlfcn.h>
+#include <fluidsynth.h>
+#if PULZAN_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+#include <string>
+#include <type_traits>
+
+namespace audio::sdl {
+namespace {
+
+constexpr char kMixer[] = "libSDL2_mixer-2.0.so.0";
+constexpr char kFluidSynth[] = "libfluidsynth.so.3";
+constexpr char kAlsa[] = "libasound.so.2";
+
+std::string mixerName = kMixer;
+Library library;
+bool loaded = false;
+
+template <typename F>
+F Find(void* handle, const char* name) {
+    return reinterpret_cast<F>(dlsym(handle, name));
+}
+
+// ALSA's error handler, declared here so that ALSA's headers are not needed.
+using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using AlsaSetHandler = int (*)(AlsaHandler);
+#if PULZAN_HAVE_ALSA
+static_assert(std::is_same_v<AlsaHandler, snd_lib_error_handler_t>);
+static_assert(std::is_same_v<AlsaSetHandler, decltype(&::snd_lib_error_set_handler)>);
+#endif
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Sound errors are ignored, and they are kept off the terminal as well: the
+// libraries below SDL print their own (ALSA when there is no sound card,
+// FluidSynth for a damaged tune). SDL_mixer has brought them in by now; a
+// library that is not there has nothing to quiet. Their handles stay open,
+// like SDL_mixer's.
+void QuietLibraries() {
+    if (void* fluid = dlopen(kFluidSynth, RTLD_NOW | RTLD_LOCAL)) {
+        if (auto set = Find<decltype(&::fluid_set_log_function)>(fluid, "fluid_set_log_function")) {
+            for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+                set(
+                    level, [](int, const char*, void*) {}, nullptr);
+            }
+        }
+    }
+    if (void* alsa = dlopen(kAlsa, RTLD_NOW | RTLD_LOCAL)) {
+        if (auto set = Find<AlsaSetHandler>(alsa, "snd_lib_error_set_handler")) {
+            set(IgnoreAlsaError);
+        }
+    }
+    dlerror();  // forget any failure message
+}
+
+}  // namespace
+
+const Library* Load() {
+    if (loaded) {
+        return &library;
+    }
+    void* mixer = dlopen(mixerName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (mixer == nullptr) {
+        dlerror();
+        return nullptr;
+    }
+    Library found;
+    bool complete = true;
+#define PULZAN_SDL_RESOLVE(name)                           \
+    found.name = Find<decltype(found.name)>(mixer, #name); \
+    complete = complete && found.name != nullptr;
+    PULZAN_SDL_FUNCTIONS(PULZAN_SDL_RESOLVE)
+#undef PULZAN_SDL_RESOLVE
+    if (!complete) {
+        dlclose(mixer);
+        dlerror();
+        return nullptr;
+    }
+    QuietLibraries();
+    library = found;
+    loaded = true;
+    return &library;
+}
+
+void SetMixerLibraryForTesting(const char* soname) {
+    mixerName = soname != nullptr ? soname : kMixer;
+}
+
+}  // namespace audio::sdl

@@ -1,0 +1,51 @@
+// SDL2_mixer (and SDL2 below it) loaded at run time, at the first sound that
+// is really played: a player who keeps sounds off never loads them, and the
+// program starts without them and their own dependencies (FluidSynth, ALSA
+// and many more). The SDL headers give only the types and constants here.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "host/sdl/sdl_library_testing.h"
+
+namespace audio::sdl {
+
+// Every SDL and SDL_mixer function the sound code calls. Mix_LoadWAV and
+// Mix_PlayChannel are macros in older SDL_mixer versions, so the functions
+// they stand for are used instead: SDL_RWFromFile with Mix_LoadWAV_RW, and
+// Mix_PlayChannelTimed.
+#define PULZAN_SDL_FUNCTIONS(X) \
+    X(SDL_InitSubSystem)        \
+    X(SDL_QuitSubSystem)        \
+    X(SDL_RWFromFile)           \
+    X(SDL_RWFromConstMem)       \
+    X(Mix_Init)                 \
+    X(Mix_Quit)                 \
+    X(Mix_OpenAudio)            \
+    X(Mix_CloseAudio)           \
+    X(Mix_AllocateChannels)     \
+    X(Mix_SetSoundFonts)        \
+    X(Mix_LoadWAV_RW)           \
+    X(Mix_FreeChunk)            \
+    X(Mix_PlayChannelTimed)     \
+    X(Mix_HaltChannel)          \
+    X(Mix_LoadMUS)              \
+    X(Mix_FreeMusic)            \
+    X(Mix_PlayMusic)            \
+    X(Mix_HaltMusic)            \
+    X(Mix_PlayingMusic)
+
+struct Library {
+#define PULZAN_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+    PULZAN_SDL_FUNCTIONS(PULZAN_SDL_MEMBER)
+#undef PULZAN_SDL_MEMBER
+};
+
+// Loads SDL2_mixer and resolves every function above, and quiets FluidSynth's
+// and ALSA's own messages. Null when the library or one of the functions
+// cannot be found; a later call tries again. Once loaded, the library stays
+// for the rest of the process. Prints nothing.
+const Library* Load();
+
+}  // namespace audio::sdl
