@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -166,6 +168,24 @@ class SdlAudio : public ::testing::Test {
             return true;
         });
         return result;
+    }
+
+    struct Run {
+        int status;          // the exit status, -1 when it did not exit normally
+        std::string output;  // standard output and error together
+    };
+
+    // Runs the loading probe in a fresh process, with this test's audio
+    // environment.
+    Run Probe(std::initializer_list<std::string> args) const {
+        std::string cmd = "'" + std::string(PULZAN_LOAD_PROBE) + "'";
+        for (const std::string& a : args) {
+            cmd += " '" + a + "'";
+        }
+        const fs::path log = dir_ / "probe.log";
+        cmd += " >'" + log.string() + "' 2>&1";
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(log)};
     }
 
     fs::path dir_, out_;
@@ -356,6 +376,26 @@ TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndRemembersIt) {
     audio::Shutdown();
     audio::PlayWave((kData / "Sound2.wav").string());
     EXPECT_TRUE(WaitAudible());
+}
+
+// The game starts without the sound libraries; they load with the first
+// sound that is played. Seen in a fresh process, as the game starts.
+TEST_F(SdlAudio, SoundLibrariesLoadOnlyAtTheFirstSound) {
+    const Run run = Probe({"first-sound", (kData / "Sound4.wav").string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST_F(SdlAudio, MissingSoundLibraryGivesSilenceQuietly) {
+    // Not there at all, or there but without SDL_mixer's functions.
+    for (const char* soname : {"libpulzan-no-such-library.so.0", "libm.so.6"}) {
+        SCOPED_TRACE(soname);
+        NewOutput();
+        const Run run = Probe({"missing", soname, (kData / "Sound2.wav").string(),
+                               (kData / "Pulzan32.mid").string()});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_FALSE(fs::exists(out_));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// Runs the sound calls in a fresh process and reports, through its exit
+// status, which sound libraries it has mapped (from /proc/self/maps):
+//     audio_load_probe first-sound WAVE
+//         none before any sound, not even after music commands that play
+//         nothing; all of them once WAVE has been played. Exit 0 when so.
+//     audio_load_probe missing SONAME WAVE TUNE
+//         SDL2_mixer is looked for under SONAME; every call must go on
+//         quietly and SDL2_mixer must stay unloaded. Exit 0 when so.
+// What was wrong goes to standard error.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "host/sdl/audio.h"
+#include "host/sdl/sdl_library_testing.h"
+
+namespace {
+
+constexpr const char* kLibraries[] = {"libSDL2_mixer-2.0.so", "libSDL2-2.0.so", "libfluidsynth.so",
+                                      "libasound.so"};
+
+std::string Maps() {
+    std::ifstream in("/proc/self/maps");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// True when every library's mapping is as `mapped` says.
+bool Check(bool mapped, const char* when) {
+    const std::string maps = Maps();
+    bool ok = true;
+    for (const char* lib : kLibraries) {
+        if ((maps.find(lib) != std::string::npos) != mapped) {
+            std::fprintf(stderr, "%s %s: %s\n", lib, mapped ? "not mapped" : "mapped", when);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "first-sound" && argc == 3) {
+        bool ok = Check(false, "at start");
+        audio::SendMusicCommand("open /nonexistent/tune.mid");
+        audio::SendMusicCommand("close /nonexistent/tune.mid");
+        ok = Check(false, "after music commands that play nothing") && ok;
+        audio::PlayWave(argv[2]);
+        ok = Check(true, "after the first sound") && ok;
+        audio::Shutdown();
+        return ok ? 0 : 1;
+    }
+    if (mode == "missing" && argc == 5) {
+        audio::sdl::SetMixerLibraryForTesting(argv[2]);
+        const std::string tune = argv[4];
+        for (int k = 0; k < 2; ++k) {
+            audio::PlayWave(argv[3]);
+            audio::SendMusicCommand("open " + tune);
+            audio::SendMusicCommand("play " + tune);
+            audio::SendMusicCommand("close " + tune);
+        }
+        audio::Shutdown();
+        audio::PlayWave(argv[3]);  // tried afresh after a shutdown: still nothing
+        audio::Shutdown();
+        if (Maps().find(kLibraries[0]) != std::string::npos) {
+            std::fprintf(stderr, "SDL2_mixer mapped\n");
+            return 1;
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: audio_load_probe first-sound WAVE | missing SONAME WAVE TUNE\n");
+    return 2;
+}
