@@ -28,9 +28,8 @@
 
 #include "game/game_state.h"
 #include "host/qt/qt_host.h"
+#include "ui/qt/application.h"
 #include "ui/qt/forms.h"
-#include "ui/qt/pictures.h"
-#include "ui/qt/twips.h"
 
 namespace {
 
@@ -209,14 +208,7 @@ class SoakHost : public host::QtHost {
 int main(int argc, char** argv) {
     const int target = argc > 1 ? std::max(1200, std::atoi(argv[1])) : 5000;
 
-    // As the program's own main does.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pulzan32"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setFont(ui::SansFont(8.25));
-    QApplication::setWindowIcon(pics::ProgramIcon());
+    const auto app = ui::MakeApplication(argc, argv);
 
     SoakHost platform(target);
     host::Set(&platform);

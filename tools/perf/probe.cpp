@@ -29,9 +29,8 @@
 
 #include "game/game_state.h"
 #include "host/qt/qt_host.h"
+#include "ui/qt/application.h"
 #include "ui/qt/forms.h"
-#include "ui/qt/pictures.h"
-#include "ui/qt/twips.h"
 
 namespace {
 
@@ -188,14 +187,7 @@ int main(int argc, char** argv) {
     const bool keys = std::strcmp(argv[1], "keys") == 0;
     const int samples = argc > 2 ? std::max(1, std::atoi(argv[2])) : (keys ? 2000 : 100);
 
-    // As the program's own main does.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pulzan32"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setFont(ui::SansFont(8.25));
-    QApplication::setWindowIcon(pics::ProgramIcon());
+    const auto app = ui::MakeApplication(argc, argv);
 
     ProbeHost platform(keys, samples);
     host::Set(&platform);

@@ -3,18 +3,10 @@
 #include <QApplication>
 
 #include "host/qt/qt_host.h"
-#include "ui/qt/pictures.h"
-#include "ui/qt/twips.h"
+#include "ui/qt/application.h"
 
 int main(int argc, char** argv) {
-    // Whole-number scaling on high-density screens keeps the tiles crisp.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pulzan32"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setFont(ui::SansFont(8.25));
-    QApplication::setWindowIcon(pics::ProgramIcon());
+    const auto app = ui::MakeApplication(argc, argv);
 
     host::QtHost platform;
     host::Set(&platform);

@@ -1,0 +1,15 @@
+// The Qt application as the game runs it: the program, the soak player and
+// the performance probe all start it the same way.
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+namespace ui {
+
+// Creates the application with whole-number scaling on high-density screens
+// (tiles stay crisp), the program's name, font and icon, and no quitting when
+// the last window closes: the program ends only through its main window.
+std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv);
+
+}  // namespace ui
