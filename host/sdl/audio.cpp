@@ -87,6 +87,10 @@ bool OpenDevice() {
     if (state.lib == nullptr) {
         return false;
     }
+    // SDL's audio brings up its event system, which by default takes over
+    // SIGINT and SIGTERM and turns them into quit events that nobody here
+    // reads: the game could then no longer be ended by either.
+    state.lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (state.lib->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }

@@ -16,6 +16,7 @@ namespace audio::sdl {
 // they stand for are used instead: SDL_RWFromFile with Mix_LoadWAV_RW, and
 // Mix_PlayChannelTimed.
 #define PULZAN_SDL_FUNCTIONS(X) \
+    X(SDL_SetHint)              \
     X(SDL_InitSubSystem)        \
     X(SDL_QuitSubSystem)        \
     X(SDL_RWFromFile)           \

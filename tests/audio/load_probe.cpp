@@ -2,11 +2,13 @@
 // status, which sound libraries it has mapped (from /proc/self/maps):
 //     audio_load_probe first-sound WAVE
 //         none before any sound, not even after music commands that play
-//         nothing; all of them once WAVE has been played. Exit 0 when so.
+//         nothing; all of them once WAVE has been played, and SIGINT and
+//         SIGTERM still end the process as by default. Exit 0 when so.
 //     audio_load_probe missing SONAME WAVE TUNE
 //         SDL2_mixer is looked for under SONAME; every call must go on
 //         quietly and SDL2_mixer must stay unloaded. Exit 0 when so.
 // What was wrong goes to standard error.
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -38,6 +40,19 @@ bool Check(bool mapped, const char* when) {
     return ok;
 }
 
+// True when neither SIGINT nor SIGTERM has a handler.
+bool SignalsEndTheProcess() {
+    bool ok = true;
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) {
+            std::fprintf(stderr, "signal %d has a handler after the first sound\n", sig);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +64,7 @@ int main(int argc, char** argv) {
         ok = Check(false, "after music commands that play nothing") && ok;
         audio::PlayWave(argv[2]);
         ok = Check(true, "after the first sound") && ok;
+        ok = SignalsEndTheProcess() && ok;
         audio::Shutdown();
         return ok ? 0 : 1;
     }
