@@ -10,6 +10,7 @@
 #include "game/pieces.h"
 #include "game/rotation.h"
 #include "host/scripted_host.h"
+#include "tests/game/rules_support.h"
 #include "ui/draw_board.h"
 
 namespace {
@@ -22,11 +23,7 @@ class Setup {
     Setup() {
         ResetModule();
         host::Set(&h);
-        for (int k = 0; k < 8; ++k) {
-            Game.TileDC[k] = h.HDC(host::TilePicture(k));
-        }
-        Game.BoardDC = h.HDC(host::Picture::Board);
-        Game.BufferDC = h.HDC(host::Picture::Buffer);
+        rules_test::UseHostHandles(h);
         PlaySounds = true;
         h.timeLimit = 1e300;
         // Some landed squares, as in a game under way.
@@ -53,14 +50,7 @@ class Setup {
     }
 
     void Piece(int kind, int state, int px, int py) {
-        Game.CurPiece = static_cast<std::int16_t>(kind);
-        Game.PieceState = static_cast<std::int16_t>(state);
-        Game.PieceX = static_cast<std::int16_t>(px);
-        Game.PieceY = static_cast<std::int16_t>(py);
-        const Offset* s = Shape(kind, state);
-        for (int i = 0; i < 4; ++i) {
-            Game.Board[px + s[i].dx][py + s[i].dy] = static_cast<std::int16_t>(kind);
-        }
+        rules_test::Place(kind, state, px, py);
         PrevGame = Game;
     }
 
