@@ -205,9 +205,10 @@ sounds off, on a shared machine ($machine)
 while other builds ran, so the timings are noisy. CPU is utime + stime
 from /proc/<pid>/stat while xdotool drives the real program (F2, then P);
 peak memory is the maximum resident set of the process from start to its
-window shown and closed half a second later. The clock the wait reads is single-precision seconds since midnight,
-whose steps are about 8 ms late in the day, so single gaps scatter by that
-much around TickDelay while their mean keeps to it.
+window shown and closed half a second later. The clock the wait reads is
+single-precision seconds since midnight, whose steps are about 8 ms late in
+the day, so single gaps scatter by that much around TickDelay while their
+mean keeps to it.
 EOF
 )
 
@@ -216,15 +217,12 @@ EOF
 over=$(awk -v a="$ms_sub" -v b="$ms_empty" -v c="$kib_sub" -v d="$kib_empty" \
     'BEGIN {print (a / b >= 1.3 || c / d >= 1.3) ? 1 : 0}')
 if [ "$over" = 1 ]; then
-    extra=$(comm -23 <(ldd "$sub/pulzan32" | awk '{print $1}' | sort) \
-        <(ldd "$sub/tools/perf/pulzan_empty_window" | awk '{print $1}' | sort) | wc -l)
-    notes+=$'\n\n'$(cat <<EOF
-Against the empty window the game loads $extra more shared libraries
-(SDL2_mixer, FluidSynth and the libraries they need, linked though sounds
-are off) and draws text (fonts, a menu bar): the row after the memory row
-compares the game with a Qt window that has a menu bar, a line of text and
-the same libraries linked. Loading the sound libraries only when the first
-sound plays would save their share while sounds are off.
+    notes+=$'\n\n'$(cat <<'EOF'
+Against the empty window the game draws text (fontconfig finds and loads
+its fonts), builds a menu bar and its six forms, and draws its tiles; the
+sound libraries are loaded only at the first sound, so with sounds off they
+cost nothing. The row after the memory row compares the game with a Qt
+window that has a menu bar, a line of text and the sound libraries linked.
 EOF
 )
 fi
