@@ -22,6 +22,7 @@
 #include "game/game_state.h"
 #include "host/scripted_host.h"
 #include "store/high_scores.h"
+#include "support/score_table.h"
 
 namespace faults {
 
@@ -56,24 +57,9 @@ inline void Apply(const Version& v) {
     Pulzan::HideSplash = v.splash;
 }
 
-// The table in memory, entry by entry.
-struct Entry {
-    std::string name;
-    double score;
-    bool operator==(const Entry&) const = default;
-    friend std::ostream& operator<<(std::ostream& os, const Entry& e) {
-        return os << e.name << ":" << e.score;
-    }
-};
-using Table = std::vector<Entry>;
-
-inline Table CurrentTable() {
-    Table t;
-    for (int i = 1; i <= 5; ++i) {
-        t.push_back({Pulzan::HighNames[i], Pulzan::HighScores[i]});
-    }
-    return t;
-}
+using ::CurrentTable;
+using ::Entry;
+using ::Table;
 
 inline Table TableOf(const Version& v) {
     Table t;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_helpers.h"
+#include "support/score_table.h"
 #include "support/scripted_test.h"
 #include "ui/high_score_dialog.h"
 
@@ -19,23 +20,6 @@ using ::testing::IsEmpty;
 
 const std::string kDefaultFile = "Naide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\n";
 const std::string kPrompt = "Norabona!\r\nBona Puntuación!\r\nIntroduza\u00B4l so nome";
-
-struct Entry {
-    std::string name;
-    double score;
-    bool operator==(const Entry&) const = default;
-    friend std::ostream& operator<<(std::ostream& os, const Entry& e) {
-        return os << e.name << ":" << e.score;
-    }
-};
-
-std::vector<Entry> Table() {
-    std::vector<Entry> t;
-    for (int i = 1; i <= 5; ++i) {
-        t.push_back({HighNames[i], HighScores[i]});
-    }
-    return t;
-}
 
 class HighScoresTest : public ScriptedTest {
   protected:
@@ -63,7 +47,7 @@ TEST_F(HighScoresTest, FirstStartCreatesTheDefaultFile) {
     LoadHighScores();
     EXPECT_EQ(ReadBytes(AppFile()), kDefaultFile);
     EXPECT_EQ(kDefaultFile.size(), 45u);
-    EXPECT_EQ(Table(), std::vector<Entry>(5, Entry{"Naide", 0}));
+    EXPECT_EQ(CurrentTable(), std::vector<Entry>(5, Entry{"Naide", 0}));
     EXPECT_FALSE(Exists(UserFile()));
 }
 
@@ -113,7 +97,7 @@ TEST_F(HighScoresTest, DialogShowsTheNewTable) {
                                               "Label HighName 4|Cris", "Label HighScore 4|300",
                                               "Label HighName 5|Dani", "Label HighScore 5|200"));
     LoadHighScores();
-    EXPECT_EQ(Table()[1], (Entry{"", 450}));
+    EXPECT_EQ(CurrentTable()[1], (Entry{"", 450}));
 }
 
 TEST_F(HighScoresTest, TheTableOnDiskCountsAtGameEnd) {
@@ -130,7 +114,7 @@ TEST_F(HighScoresTest, NamesComeBackWholeThroughAFile) {
         EndGameWith(77, name);
         Scramble();
         LoadHighScores();
-        EXPECT_EQ(Table()[0], (Entry{name, 77})) << name;
+        EXPECT_EQ(CurrentTable()[0], (Entry{name, 77})) << name;
     }
 }
 
@@ -146,7 +130,7 @@ TEST_F(HighScoresTest, BrokenFilesNeverCrashAndGiveDefaultsWhereUnreadable) {
     const struct {
         const char* name;
         std::string bytes;
-        std::vector<Entry> table;
+        Table table;
     } cases[] = {
         {"empty", "", {naide, naide, naide, naide, naide}},
         {"short", "Ana:5\r\nBea:4\r\n", {{"Ana", 5}, {"Bea", 4}, naide, naide, naide}},
@@ -171,7 +155,7 @@ TEST_F(HighScoresTest, BrokenFilesNeverCrashAndGiveDefaultsWhereUnreadable) {
         WriteBytes(AppFile(), c.bytes);
         Scramble();
         LoadHighScores();
-        EXPECT_EQ(Table(), c.table) << c.name;
+        EXPECT_EQ(CurrentTable(), c.table) << c.name;
         EXPECT_EQ(ReadBytes(AppFile()), c.bytes) << c.name << ": loading changes nothing";
     }
 }
@@ -186,7 +170,7 @@ TEST_F(HighScoresTest, UnreadableFileIsNotReplacedByDefaults) {
     std::filesystem::create_directories(AppFile());  // a directory in its place
     Scramble();
     LoadHighScores();
-    EXPECT_EQ(Table(), std::vector<Entry>(5, Entry{"Naide", 0}));
+    EXPECT_EQ(CurrentTable(), std::vector<Entry>(5, Entry{"Naide", 0}));
     EXPECT_TRUE(std::filesystem::is_directory(AppFile()));
     EXPECT_FALSE(Exists(UserFile()));
 }
@@ -206,7 +190,7 @@ TEST_F(HighScoresTest, UserCopyWinsOnceItExists) {
     WriteBytes(AppFile(), kFive);
     WriteBytes(UserFile(), "Newer:900\r\n");
     LoadHighScores();
-    EXPECT_EQ(Table()[0], (Entry{"Newer", 900}));
+    EXPECT_EQ(CurrentTable()[0], (Entry{"Newer", 900}));
     EndGameWith(1000, "Top");
     EXPECT_EQ(ReadBytes(AppFile()), kFive);
     EXPECT_EQ(ReadBytes(UserFile()).substr(0, 21), "Top:1000\r\nNewer:900\r\n");
@@ -217,13 +201,13 @@ TEST_F(HighScoresTest, NowhereToWriteKeepsTheRunsEntriesInMemory) {
     h.userDataDir = UnwritableDir(h.root, "data");
     Scramble();
     LoadHighScores();
-    EXPECT_EQ(Table(), std::vector<Entry>(5, Entry{"Naide", 0}));
+    EXPECT_EQ(CurrentTable(), std::vector<Entry>(5, Entry{"Naide", 0}));
     EndGameWith(10, "Ana");
     EndGameWith(5, "Bea");  // the load at game end keeps Ana
     EndGameWith(20, "Cris");
     LoadHighScores();
-    EXPECT_THAT(Table(), ElementsAre(Entry{"Cris", 20}, Entry{"Ana", 10}, Entry{"Bea", 5},
-                                     Entry{"Naide", 0}, Entry{"Naide", 0}));
+    EXPECT_THAT(CurrentTable(), ElementsAre(Entry{"Cris", 20}, Entry{"Ana", 10}, Entry{"Bea", 5},
+                                            Entry{"Naide", 0}, Entry{"Naide", 0}));
 }
 
 TEST_F(HighScoresTest, ShowHighScoresWritesEveryLabelThenShowsModally) {

@@ -1,0 +1,27 @@
+// The high-score table in memory, entry by entry, for tests to compare.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+
+struct Entry {
+    std::string name;
+    double score;
+    bool operator==(const Entry&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Entry& e) {
+        return os << e.name << ":" << e.score;
+    }
+};
+using Table = std::vector<Entry>;
+
+// Entries 1..5 of HighNames and HighScores.
+inline Table CurrentTable() {
+    Table t;
+    for (int i = 1; i <= 5; ++i) {
+        t.push_back({Pulzan::HighNames[i], Pulzan::HighScores[i]});
+    }
+    return t;
+}
