@@ -76,10 +76,6 @@ QPoint OnScreen(const QSize& frame, double fx, double fy) {
 QtHost::QtHost() : random_(std::random_device{}()) {
     main_ = std::make_unique<ui::MainWindow>();
     splash_ = std::make_unique<ui::SplashForm>();
-    options_ = new ui::OptionsForm(main_.get());
-    highScore_ = new ui::HighScoreForm(main_.get());
-    about_ = new ui::AboutForm(main_.get());
-    instruct_ = new ui::InstructForm(main_.get());
     for (int k = 0; k < 8; ++k) {
         tiles_[k] = pics::Tile(k);
         previews_[k] = pics::Preview(k);
@@ -105,17 +101,51 @@ QWidget* QtHost::Widget(Form form) {
         case Form::Splash:
             return splash_.get();
         case Form::Options:
-            return options_;
+            return &Options();
         case Form::HighScore:
-            return highScore_;
+            return &HighScoreDialog();
         case Form::About:
-            return about_;
+            return &About();
         case Form::Instruct:
-            return instruct_;
+            return &Instruct();
         case Form::Pics:
             return nullptr;  // the picture bank is never shown
     }
     return nullptr;
+}
+
+// The dialogs are built on first use, which keeps them off the start-up's
+// path: the splash loads three of them, which only places them, and that
+// placement is made as soon as they are built.
+ui::OptionsForm& QtHost::Options() {
+    if (options_ == nullptr) {
+        options_ = new ui::OptionsForm(main_.get());
+    }
+    return *options_;
+}
+
+ui::HighScoreForm& QtHost::HighScoreDialog() {
+    if (highScore_ == nullptr) {
+        highScore_ = new ui::HighScoreForm(main_.get());
+        Place(Form::HighScore);
+    }
+    return *highScore_;
+}
+
+ui::AboutForm& QtHost::About() {
+    if (about_ == nullptr) {
+        about_ = new ui::AboutForm(main_.get());
+        Place(Form::About);
+    }
+    return *about_;
+}
+
+ui::InstructForm& QtHost::Instruct() {
+    if (instruct_ == nullptr) {
+        instruct_ = new ui::InstructForm(main_.get());
+        Place(Form::Instruct);
+    }
+    return *instruct_;
 }
 
 bool QtHost::Loaded(Form form) const {
@@ -240,6 +270,7 @@ void QtHost::RunLoadStep(Form form) {
             break;
         case Form::Options: {
             // Centred over the main window as it stands now; kept afterwards.
+            ui::OptionsForm& options = Options();
             const QRect m = main_->frameGeometry();
             const QMargins frame = main_->frameGeometry().size() == main_->size()
                                        ? QMargins()
@@ -247,22 +278,45 @@ void QtHost::RunLoadStep(Form form) {
                                                   main_->geometry().top() - m.top(),
                                                   m.right() - main_->geometry().right(),
                                                   m.bottom() - main_->geometry().bottom());
-            const QSize d = options_->size().grownBy(frame);
-            options_->move(
+            const QSize d = options.size().grownBy(frame);
+            options.move(
                 m.left() + static_cast<int>(std::lround((m.width() - d.width()) / 2.0)),
                 m.top() + static_cast<int>(std::lround((m.height() - d.height()) / 2.0)));
             break;
         }
         case Form::HighScore:
-            highScore_->move(ui::Px(1095), ui::Px(1485));
-            break;
         case Form::About:
-            about_->move(OnScreen(about_->frameGeometry().size(), 0.5, 1.0 / 3.0));
-            break;
         case Form::Instruct:
-            instruct_->move(OnScreen(instruct_->frameGeometry().size(), 0.5, 0.5));
+            Place(form);
             break;
         case Form::Pics:
+            break;
+    }
+}
+
+// The load step of the three information dialogs: each takes its place once,
+// when both loaded and built, whichever comes last.
+void QtHost::Place(Form form) {
+    if (!Loaded(form)) {
+        return;
+    }
+    switch (form) {
+        case Form::HighScore:
+            if (highScore_ != nullptr) {
+                highScore_->move(ui::Px(1095), ui::Px(1485));
+            }
+            break;
+        case Form::About:
+            if (about_ != nullptr) {
+                about_->move(OnScreen(about_->frameGeometry().size(), 0.5, 1.0 / 3.0));
+            }
+            break;
+        case Form::Instruct:
+            if (instruct_ != nullptr) {
+                instruct_->move(OnScreen(instruct_->frameGeometry().size(), 0.5, 0.5));
+            }
+            break;
+        default:
             break;
     }
 }
@@ -350,10 +404,10 @@ void QtHost::SetLabel(Label label, int index, const std::string& text) {
             l = main_->lblLines;
             break;
         case Label::HighName:
-            l = index >= 1 && index <= 5 ? highScore_->lblName[index] : nullptr;
+            l = index >= 1 && index <= 5 ? HighScoreDialog().lblName[index] : nullptr;
             break;
         case Label::HighScore:
-            l = index >= 1 && index <= 5 ? highScore_->lblScore[index] : nullptr;
+            l = index >= 1 && index <= 5 ? HighScoreDialog().lblScore[index] : nullptr;
             break;
     }
     if (l != nullptr) {
@@ -385,7 +439,7 @@ QCheckBox* CheckBox(ui::OptionsForm& o, Control control) {
 std::string QtHost::Text(Control control) {
     if (control == Control::StartingLevel) {
         Load(Form::Options);
-        return ToText(options_->txtStartingLevel->text());
+        return ToText(Options().txtStartingLevel->text());
     }
     return {};
 }
@@ -393,12 +447,12 @@ std::string QtHost::Text(Control control) {
 void QtHost::SetText(Control control, const std::string& text) {
     if (control == Control::StartingLevel) {
         Load(Form::Options);
-        options_->txtStartingLevel->setText(FromText(text));
+        Options().txtStartingLevel->setText(FromText(text));
     }
 }
 
 int QtHost::Value(Control control) {
-    QCheckBox* c = CheckBox(*options_, control);
+    QCheckBox* c = CheckBox(Options(), control);
     if (c == nullptr) {
         return kUnchecked;
     }
@@ -414,7 +468,7 @@ int QtHost::Value(Control control) {
 }
 
 void QtHost::SetValue(Control control, int value) {
-    QCheckBox* c = CheckBox(*options_, control);
+    QCheckBox* c = CheckBox(Options(), control);
     if (c == nullptr) {
         return;
     }
@@ -435,10 +489,10 @@ void QtHost::SetEnabled(Control control, bool enabled) {
             w = splash_->cmdOk;
             break;
         case Control::StartingLevel:
-            w = options_->txtStartingLevel;
+            w = Options().txtStartingLevel;
             break;
         default:
-            w = CheckBox(*options_, control);
+            w = CheckBox(Options(), control);
             break;
     }
     if (w != nullptr) {
@@ -461,7 +515,6 @@ QWidget* QtHost::DialogParent() {
 void QtHost::MsgBox(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::NoIcon, FromText(title), DisplayText(text), QMessageBox::Ok,
                     DialogParent());
-    box.setWindowIcon(pics::ProgramIcon());
     if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
         ok->setText(QStringLiteral("Aceutar"));
         ok->setIcon(QIcon());
@@ -474,7 +527,6 @@ void QtHost::MsgBox(const std::string& text, const std::string& title) {
 std::string QtHost::InputBox(const std::string& prompt, const std::string& title) {
     QInputDialog box(DialogParent());
     box.setWindowTitle(FromText(title));
-    box.setWindowIcon(pics::ProgramIcon());
     box.setInputMode(QInputDialog::TextInput);
     box.setLabelText(DisplayText(prompt));
     box.setTextValue(QString());

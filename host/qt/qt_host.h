@@ -27,7 +27,8 @@ namespace host {
 
 class QtHost : public Host {
   public:
-    // Builds every form and picture, hidden; needs the QApplication.
+    // Builds the main window, the splash and the pictures, hidden; needs the
+    // QApplication. The four dialogs are built the first time they are used.
     QtHost();
     ~QtHost() override;
     QtHost(const QtHost&) = delete;
@@ -40,10 +41,10 @@ class QtHost : public Host {
     // --- for the forms and the tests ----------------------------------------
     ui::MainWindow& Main() { return *main_; }
     ui::SplashForm& Splash() { return *splash_; }
-    ui::OptionsForm& Options() { return *options_; }
-    ui::HighScoreForm& HighScoreDialog() { return *highScore_; }
-    ui::AboutForm& About() { return *about_; }
-    ui::InstructForm& Instruct() { return *instruct_; }
+    ui::OptionsForm& Options();
+    ui::HighScoreForm& HighScoreDialog();
+    ui::AboutForm& About();
+    ui::InstructForm& Instruct();
     QWidget* Widget(Form form);
     bool Loaded(Form form) const;
     // The image behind a device-context handle, or nullptr for handle 0 and
@@ -92,15 +93,16 @@ class QtHost : public Host {
 
   private:
     void RunLoadStep(Form form);
+    void Place(Form form);
     QWidget* DialogParent();
     void Reactivate(QWidget* previous);
 
     std::unique_ptr<ui::MainWindow> main_;
     std::unique_ptr<ui::SplashForm> splash_;
-    ui::OptionsForm* options_;  // children of the main window
-    ui::HighScoreForm* highScore_;
-    ui::AboutForm* about_;
-    ui::InstructForm* instruct_;
+    ui::OptionsForm* options_ = nullptr;  // children of the main window, once built
+    ui::HighScoreForm* highScore_ = nullptr;
+    ui::AboutForm* about_ = nullptr;
+    ui::InstructForm* instruct_ = nullptr;
     std::map<Form, bool> loaded_;
     QImage tiles_[8];
     QImage previews_[8];

@@ -2,11 +2,10 @@
 // settings and data go to a temporary directory.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "ui/qt/twips.h"
+#include "ui/qt/application.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -15,7 +14,6 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    QApplication::setFont(ui::SansFont(8.25));
+    const auto app = ui::MakeApplication(argc, argv);
     return RUN_ALL_TESTS();
 }

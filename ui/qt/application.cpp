@@ -1,17 +1,57 @@
 #include "ui/qt/application.h"
 
+#include <dlfcn.h>
+
+#include <QProxyStyle>
+#include <thread>
+
 #include "ui/qt/pictures.h"
 #include "ui/qt/twips.h"
 
 namespace ui {
+namespace {
+
+// The platform's style, without the pictures of the toolbar extension
+// buttons: a menu bar asks for one as it is built, and reading that picture
+// loads every image-format plugin (JPEG and all) at start-up. Our menu bar
+// always fits, so its extension button never shows.
+class Style : public QProxyStyle {
+  public:
+    QIcon standardIcon(StandardPixmap sp, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (sp == SP_ToolBarHorizontalExtensionButton || sp == SP_ToolBarVerticalExtensionButton) {
+            return QIcon();
+        }
+        return QProxyStyle::standardIcon(sp, option, widget);
+    }
+};
+
+// Fontconfig reads its configuration the first time any text is measured,
+// a few milliseconds spent before the first window can show. Started on a
+// second thread, that reading overlaps the connection to the display. The
+// library is the one Qt is linked with; where Qt has none, nothing is done.
+std::thread WarmUpFonts() {
+    return std::thread([] {
+        using Init = int (*)();
+        if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) {
+            init();
+        }
+    });
+}
+
+}  // namespace
 
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    std::thread fonts = WarmUpFonts();
     auto app = std::make_unique<QApplication>(argc, argv);
+    fonts.join();
+    QApplication::setStyle(new Style);
     QApplication::setApplicationName(QStringLiteral("Pulzan32"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(SansFont(8.25));
+    // Every window takes the program's icon from here.
     QApplication::setWindowIcon(pics::ProgramIcon());
     return app;
 }

@@ -206,7 +206,6 @@ Form::Form(QWidget* parent, double clientWidth, double clientHeight) : QDialog(p
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(Px(clientWidth), Px(clientHeight));
     setFont(SansFont(8.25));
-    setWindowIcon(pics::ProgramIcon());
     setSizeGripEnabled(false);
 }
 
@@ -245,7 +244,6 @@ void Form::paintEvent(QPaintEvent* event) {
 
 MainWindow::MainWindow() {
     setWindowTitle(QStringLiteral("Pulzan32"));
-    setWindowIcon(pics::ProgramIcon());
     // A fixed single border: a minimise button and a close box, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
