@@ -1,13 +1,14 @@
-// The references for start-up time and memory. Built twice:
-//  - pulzan_empty_window: an empty Qt 6 Widgets window of the main window's
-//    size, shown at once, with nothing else;
-//  - pulzan_text_window (PULZAN_TEXT_WINDOW): the same with a menu bar and a
-//    line of text, linked with the sound libraries the game links, so that
-//    the share of fonts and libraries in the game's figures shows.
-// Both are titled "Baleru".
+// The references for start-up time and memory, all titled "Baleru" and of
+// the main window's size, shown at once. Built three times:
+//  - pulzan_empty_window: an empty Qt 6 Widgets window and nothing else;
+//  - pulzan_label_window (PULZAN_REFERENCE_TEXT=1): the same holding one line
+//    of text, which is what any text costs at start: fontconfig reads its
+//    configuration and a font is found and loaded;
+//  - pulzan_text_window (PULZAN_REFERENCE_TEXT=2): a main window with a menu
+//    bar and a line of text, the least a window like the game's can have.
 #include <QApplication>
 #include <QWidget>
-#ifdef PULZAN_TEXT_WINDOW
+#if PULZAN_REFERENCE_TEXT
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -15,9 +16,11 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-#ifdef PULZAN_TEXT_WINDOW
+#if PULZAN_REFERENCE_TEXT
     QMainWindow window;
-    window.menuBar()->addMenu(QStringLiteral("&Archivu"));
+    if (PULZAN_REFERENCE_TEXT == 2) {
+        window.menuBar()->addMenu(QStringLiteral("&Archivu"));
+    }
     window.setCentralWidget(new QLabel(QStringLiteral("Puntuación: 0")));
 #else
     QWidget window;

@@ -8,7 +8,7 @@
 # Builds two release trees: build/release-perf (the program as it is) and
 # build/release-spin (the reference whose wait polls without sleeping,
 # PULZAN_SPIN_WAIT). Takes about five minutes; figures are medians of N runs
-# (default 3; 7 for start-up and memory), subject and reference interleaved.
+# (default 3; 13 for start-up and memory), subject and references interleaved.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
         *) echo "usage: tools/perf/measure.sh [--runs N] [--no-readme]" >&2; exit 2 ;;
     esac
 done
-start_runs=$((runs * 2 + 1))
+start_runs=$((runs * 4 + 1))
 
 for tool in Xvfb xdotool cmake ninja; do
     command -v "$tool" >/dev/null || { echo "measure.sh needs $tool" >&2; exit 1; }
@@ -40,7 +40,7 @@ echo "building the program and the reference..." >&2
 configure "$sub" -DPULZAN_SPIN_WAIT=OFF
 configure "$ref" -DPULZAN_SPIN_WAIT=ON
 cmake --build "$sub" -j2 --target pulzan32 pulzan_probe pulzan_draw_bench pulzan_empty_window \
-    pulzan_text_window pulzan_startup >/dev/null
+    pulzan_label_window pulzan_text_window pulzan_startup >/dev/null
 cmake --build "$ref" -j2 --target pulzan32 pulzan_probe >/dev/null
 
 tmp=$(mktemp -d /tmp/pulzan-perf-XXXXXX)
@@ -147,18 +147,23 @@ draw_whole=$(bench BM_DrawBoardWhole)
 draw_copy=$(bench BM_CopyBuffer)
 
 echo "start-up and peak memory ($start_runs runs each)..." >&2
-: >"$tmp/start_sub"
-: >"$tmp/start_empty"
-: >"$tmp/start_text"
+# "name title program" for the game and each reference.
+start_programs=(
+    "sub Pulzan32 $sub/pulzan32"
+    "empty Baleru $sub/tools/perf/pulzan_empty_window"
+    "label Baleru $sub/tools/perf/pulzan_label_window"
+    "text Baleru $sub/tools/perf/pulzan_text_window"
+)
+for p in "${start_programs[@]}"; do : >"$tmp/start_${p%% *}"; done
 for ((r = 0; r < start_runs; r++)); do
-    "$sub/tools/perf/pulzan_startup" Pulzan32 "$sub/pulzan32" 2>/dev/null >>"$tmp/start_sub" &&
-        "$sub/tools/perf/pulzan_startup" Baleru "$sub/tools/perf/pulzan_empty_window" \
-            2>/dev/null >>"$tmp/start_empty" &&
-        "$sub/tools/perf/pulzan_startup" Baleru "$sub/tools/perf/pulzan_text_window" \
-            2>/dev/null >>"$tmp/start_text" ||
-        { echo "a start-up run failed" >&2; exit 1; }
+    for p in "${start_programs[@]}"; do
+        read -r kind title program <<<"$p"
+        "$sub/tools/perf/pulzan_startup" "$title" "$program" 2>/dev/null >>"$tmp/start_$kind" ||
+            { echo "a start-up run of $program failed" >&2; exit 1; }
+    done
 done
-for kind in sub empty text; do
+for p in "${start_programs[@]}"; do
+    kind=${p%% *}
     eval "ms_$kind=\$(field startup_ms <\"\$tmp/start_$kind\" | median)"
     eval "kib_$kind=\$(field maxrss_kib <\"\$tmp/start_$kind\" | median)"
 done
@@ -194,7 +199,8 @@ table=$(cat <<EOF
 | the buffer copy alone | ${draw_copy} | | | |
 | start-up to the main window shown (HideSplash on) | $(printf '%.0f' "$ms_sub") ms | $(printf '%.0f' "$ms_empty") ms, an empty Qt window | $(ratio_of "$ms_sub" "$ms_empty") | under 1.3 |
 | peak memory (maximum resident set) | $(mib "$kib_sub") | $(mib "$kib_empty"), an empty Qt window | $(ratio_of "$kib_sub" "$kib_empty") | under 1.3 |
-| the same two against a Qt window with a menu bar, a line of text and the game's sound libraries linked | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sub" "$ms_text"); $(ratio_of "$kib_sub" "$kib_text") | |
+| start-up and peak memory of a Qt window with one line of text, against the empty window | $(printf '%.0f' "$ms_label") ms; $(mib "$kib_label") | $(printf '%.0f' "$ms_empty") ms; $(mib "$kib_empty"), an empty Qt window | $(ratio_of "$ms_label" "$ms_empty"); $(ratio_of "$kib_label" "$kib_empty") | |
+| the game's start-up and peak memory against a Qt window with a menu bar and a line of text | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sub" "$ms_text"); $(ratio_of "$kib_sub" "$kib_text") | |
 | fall cadence: mean gap between fall steps over 100 steps at level 0 (TickDelay 0.5 s) | $(cadence_cell "$cad_sub") | $(cadence_cell "$cad_ref"), the wait spinning | $cad_sub_pct | within 1% |
 EOF
 )
@@ -213,16 +219,20 @@ EOF
 )
 
 # Where start-up or memory miss their aim against the empty window, say what
-# the game has that the empty window has not.
+# the game has that the empty window has not, and what text alone costs.
 over=$(awk -v a="$ms_sub" -v b="$ms_empty" -v c="$kib_sub" -v d="$kib_empty" \
     'BEGIN {print (a / b >= 1.3 || c / d >= 1.3) ? 1 : 0}')
 if [ "$over" = 1 ]; then
     notes+=$'\n\n'$(cat <<'EOF'
-Against the empty window the game draws text (fontconfig finds and loads
-its fonts), builds a menu bar and its six forms, and draws its tiles; the
-sound libraries are loaded only at the first sound, so with sounds off they
-cost nothing. The row after the memory row compares the game with a Qt
-window that has a menu bar, a line of text and the sound libraries linked.
+The empty window draws no text. The first text a Qt program shows makes
+fontconfig read its configuration and find and load a font; the game also
+shows its splash before its main window and builds a menu bar. The row of
+the window with one line of text shows what text alone costs against the
+empty window, and the last row compares the game with the least window
+like its own, a menu bar and a line of text. The game reads the fontconfig
+configuration on a second thread while it connects to the display, builds
+its dialogs only when first used, loads no image plugin at start, and loads
+the sound libraries only at the first sound.
 EOF
 )
 fi
