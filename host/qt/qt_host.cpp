@@ -279,9 +279,8 @@ void QtHost::RunLoadStep(Form form) {
                                                   m.right() - main_->geometry().right(),
                                                   m.bottom() - main_->geometry().bottom());
             const QSize d = options.size().grownBy(frame);
-            options.move(
-                m.left() + static_cast<int>(std::lround((m.width() - d.width()) / 2.0)),
-                m.top() + static_cast<int>(std::lround((m.height() - d.height()) / 2.0)));
+            options.move(m.left() + static_cast<int>(std::lround((m.width() - d.width()) / 2.0)),
+                         m.top() + static_cast<int>(std::lround((m.height() - d.height()) / 2.0)));
             break;
         }
         case Form::HighScore:
