@@ -268,4 +268,13 @@ TEST_F(QtHostTest, LoadStepsPlaceTheDialogs) {
     EXPECT_FALSE(h.About().isVisible());  // loaded, not shown
 }
 
+// The dialogs are built at their first use, before or after their load step;
+// either way the load step's place is the one they keep.
+TEST_F(QtHostTest, ADialogBuiltBeforeItsLoadStepTakesItsPlaceThen) {
+    h.HighScoreDialog().move(0, 0);
+    EXPECT_EQ(h.HighScoreDialog().pos(), QPoint(0, 0));  // built, not loaded: unplaced
+    h.Load(host::Form::HighScore);
+    EXPECT_EQ(h.HighScoreDialog().pos(), QPoint(Tw(1095), Tw(1485)));
+}
+
 }  // namespace
