@@ -125,6 +125,10 @@ TEST_F(WindowGame, FirstStartGameMovesPauseEndAndHighScore) {
     main_ = WaitWindow("^Pulzan32$");
     ASSERT_FALSE(main_.empty()) << "Aceutar did not bring up the main window";
     EXPECT_TRUE(Windows("^Pulzan32 - Carga finada$").empty());
+    // The start-up loaded no image-format plugin: the game reads no picture
+    // file, and loading the plugins costs start-up time and memory.
+    const std::string maps = wintest::ReadFile("/proc/" + std::to_string(game_.pid) + "/maps");
+    EXPECT_EQ(maps.find("/imageformats/"), std::string::npos);
     Focus(main_);
 
     // F2: a piece enters rows 1 and 2 of the well.
