@@ -117,35 +117,26 @@ QWidget* QtHost::Widget(Form form) {
 // The dialogs are built on first use, which keeps them off the start-up's
 // path: the splash loads three of them, which only places them, and that
 // placement is made as soon as they are built.
+template <class Dialog>
+Dialog& QtHost::Built(Dialog*& dialog, Form form) {
+    if (dialog == nullptr) {
+        dialog = new Dialog(main_.get());
+        Place(form);
+    }
+    return *dialog;
+}
+
 ui::OptionsForm& QtHost::Options() {
-    if (options_ == nullptr) {
-        options_ = new ui::OptionsForm(main_.get());
-    }
-    return *options_;
+    return Built(options_, Form::Options);
 }
-
 ui::HighScoreForm& QtHost::HighScoreDialog() {
-    if (highScore_ == nullptr) {
-        highScore_ = new ui::HighScoreForm(main_.get());
-        Place(Form::HighScore);
-    }
-    return *highScore_;
+    return Built(highScore_, Form::HighScore);
 }
-
 ui::AboutForm& QtHost::About() {
-    if (about_ == nullptr) {
-        about_ = new ui::AboutForm(main_.get());
-        Place(Form::About);
-    }
-    return *about_;
+    return Built(about_, Form::About);
 }
-
 ui::InstructForm& QtHost::Instruct() {
-    if (instruct_ == nullptr) {
-        instruct_ = new ui::InstructForm(main_.get());
-        Place(Form::Instruct);
-    }
-    return *instruct_;
+    return Built(instruct_, Form::Instruct);
 }
 
 bool QtHost::Loaded(Form form) const {
@@ -294,29 +285,20 @@ void QtHost::RunLoadStep(Form form) {
 }
 
 // The load step of the three information dialogs: each takes its place once,
-// when both loaded and built, whichever comes last.
+// when both loaded and built, whichever comes last. The options dialog is
+// placed each time it is loaded, by RunLoadStep.
 void QtHost::Place(Form form) {
-    if (!Loaded(form)) {
+    QWidget* w = form == Form::HighScore  ? static_cast<QWidget*>(highScore_)
+                 : form == Form::About    ? static_cast<QWidget*>(about_)
+                 : form == Form::Instruct ? static_cast<QWidget*>(instruct_)
+                                          : nullptr;
+    if (w == nullptr || !Loaded(form)) {
         return;
     }
-    switch (form) {
-        case Form::HighScore:
-            if (highScore_ != nullptr) {
-                highScore_->move(ui::Px(1095), ui::Px(1485));
-            }
-            break;
-        case Form::About:
-            if (about_ != nullptr) {
-                about_->move(OnScreen(about_->frameGeometry().size(), 0.5, 1.0 / 3.0));
-            }
-            break;
-        case Form::Instruct:
-            if (instruct_ != nullptr) {
-                instruct_->move(OnScreen(instruct_->frameGeometry().size(), 0.5, 0.5));
-            }
-            break;
-        default:
-            break;
+    if (form == Form::HighScore) {
+        w->move(ui::Px(1095), ui::Px(1485));
+    } else {
+        w->move(OnScreen(w->frameGeometry().size(), 0.5, form == Form::About ? 1.0 / 3.0 : 0.5));
     }
 }
 

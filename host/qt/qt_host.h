@@ -94,6 +94,8 @@ class QtHost : public Host {
   private:
     void RunLoadStep(Form form);
     void Place(Form form);
+    template <class Dialog>
+    Dialog& Built(Dialog*& dialog, Form form);
     QWidget* DialogParent();
     void Reactivate(QWidget* previous);
 

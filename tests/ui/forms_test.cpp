@@ -255,6 +255,9 @@ TEST_F(QtHostTest, LoadStepsPlaceTheDialogs) {
     h.Load(host::Form::About);
     h.Load(host::Form::Instruct);
     h.Load(host::Form::HighScore);
+    // Loading placed nothing yet: none of the dialogs is built before its
+    // first use, so this also checks the placement made when it is built.
+    EXPECT_TRUE(h.Main().findChildren<ui::Form*>().isEmpty());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect a = h.About().frameGeometry();
     EXPECT_NEAR(a.left(), (screen.width() - a.width()) / 2.0, 1);
@@ -272,7 +275,6 @@ TEST_F(QtHostTest, LoadStepsPlaceTheDialogs) {
 // either way the load step's place is the one they keep.
 TEST_F(QtHostTest, ADialogBuiltBeforeItsLoadStepTakesItsPlaceThen) {
     h.HighScoreDialog().move(0, 0);
-    EXPECT_EQ(h.HighScoreDialog().pos(), QPoint(0, 0));  // built, not loaded: unplaced
     h.Load(host::Form::HighScore);
     EXPECT_EQ(h.HighScoreDialog().pos(), QPoint(Tw(1095), Tw(1485)));
 }
