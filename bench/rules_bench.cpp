@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cost of one player action and of one four-row clear, each with the
 // drawing the game does after it, on the scripted host. The host records
 // every call as text, so the figures include that bookkeeping.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The module data of the game: one instance of everything, read and written
 // in place by the rules, the form logic, the files and the sound decisions.
 #pragma once

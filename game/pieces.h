@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The seven piece kinds, their rotation states and squares, and the spawn.
 #pragma once
 

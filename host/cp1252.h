@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The files of the game hold Windows-1252 text, one byte per character; the
 // program's strings are UTF-8.
 #pragma once

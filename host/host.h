@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The platform as the game sees it: clock, random numbers, event pump, the
 // program's directories, the windowing operations of its forms, the block
 // transfer between device contexts, and the wave and music calls.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Conversions between numbers and text, as the settings, the score file and
 // the options dialog read and write them.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Initialization files of the Windows private-profile kind: sections headed
 // by "[name]" lines, each followed by key=value lines. The file is
 // Windows-1252 text; section and key names compare without regard to case,

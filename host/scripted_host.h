@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A host for tests: a virtual clock that moves only when the program waits or
 // a test moves it, scripted events delivered by the event pump at given clock
 // times, scripted answers for modal dialogs and boxes, and a record of every

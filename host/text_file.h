@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole-file text access for the small files of the game. Bytes are handed
 // over as stored; the caller decodes them.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the program's icon for the desktop's icon theme, drawn from the
 // game's own tiles (the same picture the window shows as its icon):
 //     pulzan_icons OUTDIR

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by ./play and ./test: makes sure the Debian packages the build and
 # the tests need are installed, then configures and builds one preset.
 # shellcheck shell=bash
@@ -8,7 +12,7 @@ PULZAN_PACKAGES=(
     libsdl2-mixer-dev timgm6mb-soundfont
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool
-    dpkg-dev
+    dpkg-dev reuse
 )
 
 pulzan_missing_packages() {

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 namespace Pulzan {
 // Repaints into the buffer the cells that differ from PrevGame.Board, then

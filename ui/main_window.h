@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The event handlers of the main window frmPulzan. The Qt window only
 // forwards its events here; the scripted host calls them in tests.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The start-up sequence of the splash frmSplash; the Qt splash forwards to it.
 #pragma once
 namespace frmSplash {

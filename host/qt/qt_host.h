@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The platform on Qt 6 Widgets: the real clock, the event pump over Qt's
 // event loop, the program's directories, the forms of ui/qt, device contexts
 // over images, and the wave and music calls over SDL2_mixer.

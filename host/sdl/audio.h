@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Real sound for the game over SDL2_mixer: the wave call and the music
 // command strings. Qt-free; the window host calls these from its wave and
 // music operations. All calls come from the one window thread.

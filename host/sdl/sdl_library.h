@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // SDL2_mixer (and SDL2 below it) loaded at run time, at the first sound that
 // is really played: a player who keeps sounds off never loads them, and the
 // program starts without them and their own dependencies (FluidSynth, ALSA

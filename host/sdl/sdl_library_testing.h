@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one knob tests have on loading SDL2_mixer, apart from the SDL headers
 // (sdl_library.h), so that a test program needs none of them.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the sound calls in a fresh process and reports, through its exit
 // status, which sound libraries it has mapped (from /proc/self/maps):
 //     audio_load_probe first-sound WAVE

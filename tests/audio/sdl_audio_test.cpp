@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wave and music calls over SDL2_mixer, heard through SDL's disk audio
 // driver: the device writes its raw samples (16 bits, interleaved) into a
 // file, at about the pace of real playback. Each test waits for what it

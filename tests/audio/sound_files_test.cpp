@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound files that lie beside the game: well-formed wave files and a
 // standard MIDI tune of the right length, copied by the build beside the
 // executable, and reproduced exactly by their generator.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Files far larger than the game ever writes: they are read without fault,
 // only what counts is taken from them, and a save writes a normal file.
 #include <gtest/gtest.h>

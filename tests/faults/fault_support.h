@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the fault tests share: a scratch directory laid out as the game's
 // directories, the two versions of the table and the options that the save
 // loop alternates between, file access at byte level, and ways to make a

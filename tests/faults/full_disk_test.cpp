@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A full disk: saving fails, the old files stay whole, no temporary file is
 // left, the table in memory keeps every entry of the run and the options in
 // memory stay; once there is room again the next save writes them all.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program killed with SIGKILL while it saves: after every kill each file
 // holds a whole version, never an empty, torn or mixed one, and the
 // temporary files of the killed saves do not pile up.

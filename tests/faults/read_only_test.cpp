@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Read-only places: a program directory, a user-data directory, a settings
 // directory, or the files themselves that may not be written. Nothing
 // crashes, the old files stay as they were, the table in memory keeps every

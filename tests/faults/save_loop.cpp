@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves the high-score table and the options again and again, alternating
 // between the two versions of fault_support.h, until it is killed. The kill
 // test starts it and kills it at varied moments.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Configures and builds the clang build of the fuzz targets (run by the test
 # fuzz_build): cmake -DSOURCE=... -DBINARY=... -DCXX=... -DGENERATOR=...
 # [-DMAKE_PROGRAM=...] -P build.cmake

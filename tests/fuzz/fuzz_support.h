@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the fuzz targets share: one scripted host for the whole run, whose
 // directories lie on a memory file system when there is one (every save
 // flushes to the disk, which would slow the run down a hundredfold), and a

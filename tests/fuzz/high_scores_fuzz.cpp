@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary bytes as the high-score file: loading reads them without fault
 // and leaves the file alone, and a save followed by a load gives the same
 // table back, in a file of five whole records. Then a game ends with a score

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary bytes as the settings file: the profile reader and LoadSettings
 // read them without fault, every value read comes from the file or is the
 // default, and the options always end up in their ranges.

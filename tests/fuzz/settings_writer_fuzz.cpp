@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An arbitrary settings file, then a run of key writes chosen by the input:
 // every write succeeds, reads back at once and stays readable after the
 // later writes, keys never written keep their values, no line of the old

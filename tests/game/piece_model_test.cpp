@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fall, sideways moves and rotation for every kind, state and position on
 // random boards, against a model worked out apart from the game's own code:
 // lift the piece off the board, test the cells it would cover, put it down.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Small helpers shared by the tests of the rules: the host's drawing handles,
 // placing a piece, writing rows from text, and reading the board back.
 #pragma once

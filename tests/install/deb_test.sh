@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package, unpacks it into a throwaway root and runs the
 # program from there under a private Xvfb, once with a program directory it
 # may write and once without: the command resolves through its symlink to the

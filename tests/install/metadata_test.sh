@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Validates the desktop entry and the AppStream metainfo with the desktop's
 # own tools, where they are installed.
 #     metadata_test.sh appstream|desktop FILE

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole games on the virtual clock: the order of a pass as the player sees
 // it, the drop, pauses, the wait across midnight and the music.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's handlers: the keys and when they act, the menus that
 // pause, the load step and the unload step that ends the program.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The set-up of a game: handles, counters, level and speed from the options,
 // the random fill of the lower rows and the first redraw after a game.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The options dialog: filled from the options, OK stores and saves them,
 // Encaboxar leaves them, and the level box takes 0..9 only.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helpers for whole scripted games: a fixture with a precise clock, repeating
 // scripted events, and a digest of the log that shows what the player sees
 // and when.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole run of the program as a player meets it: start-up, the options
 // dialog, a game started from the menu and played with keys until a new piece
 // no longer fits, the name typed into the high-score table, and the exit. A

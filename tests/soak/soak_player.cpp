@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The soak: the real program (its forms on Qt, its host, its sound) plays
 // game after game on the X display in $DISPLAY until it has spawned a given
 // number of pieces. Each new piece gets a few random moves and turns and then

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the soak player on a private Xvfb display, from a program directory of
 # its own beside the sound files, with its own settings (level 9, sounds on
 # through SDL's dummy audio driver, no splash wait) and data directories.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves that must not spoil the files: a typed name with a line end in it,
 // and temporary files left behind by a run that was killed mid-save.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dialogs at work on the Qt host: the options dialog's level check and
 // its two buttons, Enter pressing OK, its place; the high-score table filled
 // from the module's arrays; modal shows returning when the dialog hides.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The forms as designed: captions, texts, places and sizes (twips, 15 to a
 // pixel), fonts, the menus with their access letters, shortcuts, separators
 // and first enabled states.

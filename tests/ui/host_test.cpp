@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Qt host: device contexts over images and the board drawing on them,
 // the preview, labels and menus, keys and window events, the runtime services.
 #include <QKeyEvent>

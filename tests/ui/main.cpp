@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One QApplication on the offscreen platform for every test of the forms;
 // settings and data go to a temporary directory.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tiles and previews against the colour and outline tables, pixel by
 // pixel. The expected pictures are drawn here from the tables, on their own.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The splash's start-up sequence on the scripted host.
 #include <filesystem>
 #include <fstream>

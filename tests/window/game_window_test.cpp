@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program on a private X display, played through xdotool and
 // checked on screenshots: the splash, a game with moves and the pause, the
 // end of a game with a name for the high-score table, and closing the window

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window tests measure text with the fonts the game uses, so they keep a
 // Qt application of their own, off any screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the real pulzan32 on a private Xvfb display, drives it with xdotool
 // and looks at it through screenshots. Every wait is a bounded poll.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Asks an X window to close, as a window manager's close box does: sends it
 // WM_DELETE_WINDOW through WM_PROTOCOLS.
 //     pulzan_close WINDOW-ID

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves a picture of the whole X screen (the display in $DISPLAY) as PNG:
 //     pulzan_grab out.png [x y w h [scale]]
 // With a rectangle, only that part, enlarged by a whole factor (no smoothing).

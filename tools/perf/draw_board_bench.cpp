@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // DrawBoard on the real Qt images: the program's host with its main window
 // shown, tiles and buffer as the game draws them, and the copy onto the
 // visible board that repaints it. Run on an X display (or with

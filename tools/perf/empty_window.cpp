@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The references for start-up time and memory, all titled "Baleru" and of
 // the main window's size, shown at once. Built three times:
 //  - pulzan_empty_window: an empty Qt 6 Widgets window and nothing else;

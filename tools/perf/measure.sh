@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Measures the real program on a private Xvfb display, each figure beside a
 # reference measured in the same run, prints one Markdown table and writes it
 # into README.md's Performance section (between the perf markers).

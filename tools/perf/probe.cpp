@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program itself (its forms on Qt, its host) with a watch on the copies
 // onto the visible board, for two measurements on a real X display:
 //     pulzan_probe keys [N]     N Left/Right key events posted to the main

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts a program and times it until a top-level window with the given
 // title is mapped on the X display in $DISPLAY; after a short look it asks
 // that window to close (WM_DELETE_WINDOW, as a close box does) and reports

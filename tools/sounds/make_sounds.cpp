@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the game's own sound files into a directory: the seven wave sounds
 // Sound1.wav .. Sound7.wav (PCM, 16 bits, mono, 22,050 Hz) and the tune
 // Pulzan32.mid (standard MIDI file, format 1).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Qt application as the game runs it: the program, the soak player and
 // the performance probe all start it the same way.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Qt forms of the game: the main window, the splash, the options dialog,
 // and the high-score, About and Instructions dialogs. They draw themselves and
 // forward their events to the form logic (frmPulzan, frmSplash, frmOptions);

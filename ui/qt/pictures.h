@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The picture bank of the game, built at run time: the eight 16 x 16 tiles
 // Fandol0..Fandol7, the seven 96 x 64 previews Next(1)..Next(7), and the
 // program's icon made from the tiles.

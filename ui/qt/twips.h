@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Places and sizes of the forms are kept in twips, as they were designed;
 // 15 twips make one logical pixel.
 #pragma once
