@@ -416,4 +416,57 @@ TEST_F(WindowGame, KeysHeldWithCtrlAltOrShiftPlayAndAltWithAMenuLetterOpensTheMe
     })) << "Shift+Down did not drop the piece";
 }
 
+// Enter on a focused button presses that button: with the focus moved to
+// Encaboxar by Tab, Enter (and Space) cancel and the settings file stays as
+// it was, to the byte and the time stamp; Enter in the level box confirms,
+// and what it stores are the old values that the dialog shows again.
+TEST_F(WindowGame, EnterOnEncaboxarCancelsAndEnterInTheLevelBoxConfirms) {
+    const std::string settings =
+        "[Pulzan32]\r\nStarting Level=3\r\nFill Lines=True\r\nPlay Sounds=False\r\n"
+        "Hide Splash=True\r\n";
+    StartGame(settings);
+    const std::string ini = configDir_ + "/Pulzan32.ini";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(ini, old);
+    main_ = WaitWindow("^Pulzan32$");
+    ASSERT_FALSE(main_.empty());
+
+    // Opens the options from the menu, clicks into the level box and types.
+    auto open = [&](const std::string& keys) {
+        Focus(main_);
+        Key("alt+a");
+        wintest::Pause(300);
+        Key("o");
+        const std::string dialog = WaitWindow("^Pulzan32 Opciones$");
+        if (dialog.empty()) {
+            ADD_FAILURE() << "the options did not open";
+            return;
+        }
+        Focus(dialog);
+        const QRect d = Geometry(dialog);
+        X({"mousemove", std::to_string(d.x() + ui::Px(1680) + 12),
+           std::to_string(d.y() + ui::Px(120) + 9)});
+        X({"click", "1"});
+        Key(keys);
+        EXPECT_TRUE(wintest::Poll([&] { return Windows("^Pulzan32 Opciones$").empty(); }))
+            << "the dialog stayed open after " << keys;
+    };
+
+    open("End BackSpace 7 Tab Tab Tab Tab Tab Return");
+    wintest::Pause(300);
+    EXPECT_EQ(wintest::ReadFile(ini), settings);
+    EXPECT_TRUE(std::filesystem::last_write_time(ini) == old) << "the file was written";
+
+    open("End BackSpace 8 Tab Tab Tab Tab Tab space");
+    wintest::Pause(300);
+    EXPECT_EQ(wintest::ReadFile(ini), settings);
+    EXPECT_TRUE(std::filesystem::last_write_time(ini) == old) << "the file was written";
+
+    // Enter in the level box: Aceutar stores what the dialog shows.
+    open("Return");
+    EXPECT_TRUE(wintest::Poll([&] { return std::filesystem::last_write_time(ini) != old; }))
+        << "Enter in the level box did not save";
+    EXPECT_EQ(wintest::ReadFile(ini), settings);
+}
+
 }  // namespace

@@ -253,6 +253,18 @@ void Form::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Enter on a button that has the focus presses that button. A button that
+    // is not the default passes Enter on to the form, which would press the
+    // default button instead; from any other control Enter still does that.
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_Enter &&
+                        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button != nullptr && button->isVisible() && button->isEnabled()) {
+        event->accept();
+        button->click();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
