@@ -28,7 +28,7 @@ struct GameState {
     std::int16_t PieceX;     // column of the pivot square
     std::int16_t PieceY;     // row of the pivot square
     std::int16_t PieceState;
-    std::int32_t Score;  // wide enough for every score a game can reach
+    std::int64_t Score;  // far beyond the reach of any game
     std::int16_t Level;
     host::DC BoardDC;          // picBoard, the visible well
     host::DC BufferDC;         // picBoard2, the off-screen buffer

@@ -25,8 +25,11 @@ std::int16_t RandomKind(host::Host& h) {
     return static_cast<std::int16_t>(static_cast<int>(static_cast<double>(h.Rnd()) * 7) + 1);
 }
 
+// The score's decimal text, as the high-score table and its file show it too:
+// they hold scores as doubles, which are exact for every whole number below
+// 2^53, far more than any game scores.
 void ShowScore(host::Host& h) {
-    h.SetLabel(host::Label::Score, 0, host::NumberText(Game.Score));
+    h.SetLabel(host::Label::Score, 0, host::NumberText(static_cast<double>(Game.Score)));
 }
 
 }  // namespace

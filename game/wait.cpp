@@ -19,10 +19,11 @@ namespace {
 const std::string kPauseCaption = "Pulzan32 - Pausao";
 const std::string kCaption = "Pulzan32";
 
-// Longest sleep between two looks at the clock and the flags. Any window
-// event ends the sleep at once, so this only bounds how late a paused wait
-// notices the music's restart time; each wake-up costs a little CPU, and 20 a
-// second keep a waiting or paused game well under 1% of a core.
+// Longest sleep between two looks at the clock and the flags. A window event
+// ends the sleep early, so this bounds only how late the wait notices what
+// comes without one: the music's restart time (paused or not) and midnight.
+// Each wake-up costs a little CPU; 20 a second keep a waiting or paused game
+// well under 1% of a core.
 constexpr double kPoll = 0.05;
 
 }  // namespace
@@ -59,10 +60,13 @@ void GameDelay(const double& delay) {
             }
             lastState = h.WindowState(host::Form::Pulzan);
         }
-        // Sleep until the next window event, never past the end of the wait
-        // nor longer than one poll, then let the events run. Sleeping first
-        // means the handlers' changes (a pause, a drop, the end of the game)
-        // are looked at as soon as they have run.
+        // Sleep until a window event comes, at most one poll and, unless
+        // paused, not past the end of the wait; a host may run the handlers
+        // of the events that end the sleep inside it (the Qt host does).
+        // Then let every event still pending run. The flags and the clock
+        // are looked at again right after, at the top of the loop, so the
+        // handlers' changes (a pause, a drop, the end of the game) count at
+        // once.
         double bound = kPoll;
         if (!Paused) {
             const double left = delay - static_cast<double>(h.Timer() - start);

@@ -36,7 +36,9 @@ const char* FlagText(bool flag) {
 
 void LoadSettings() {
     const std::string level = ReadSetting("Starting Level");
-    if (level.empty() || level == " " || level == "\t") {
+    // Only a space counts as a blank; a tab (which reaches here only in
+    // quotes) is any other character and gives level 0.
+    if (level.empty() || level == " ") {
         DefaultSettings();
         StartingLevel = 0;
     } else {

@@ -6,6 +6,11 @@
 // it, the drop, pauses, the wait across midnight and the music.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "game/game_state.h"
 #include "play_support.h"
 #include "ui/main_window.h"
@@ -154,6 +159,49 @@ TEST_F(PlayTest, DropEarnsTheRowsFallenSinceTheFirstPress) {
         EXPECT_EQ(seen[next + 2].what, "Draw " + std::to_string(CellsOfAStep(second)));
         EXPECT_NEAR(seen[next + 2].time, pressedAt - t0 + 0.5, 0.01);
     }
+}
+
+// A long game plays on past 2^31 - 1 points, the limit of a 32-bit score:
+// the row score and then the drop bonus of one landing carry it over, and
+// the label, the high-score table and its file show the same digits.
+TEST_F(PlayTest, AScorePastTheOld32BitLimitShowsAndSavesItsDigits) {
+    const double t0 = h.now;
+    Foresight f(t0);
+    const int first = f.Kind();
+    // The columns of the lowest squares of each kind as it enters.
+    const std::vector<int> bottom[8] = {{},     {4, 5, 6, 7}, {4, 5, 6}, {4, 5, 6},
+                                        {5, 6}, {4, 5},       {4, 5, 6}, {5, 6}};
+    const std::int64_t start = 2147483647 - 40;
+    Every(t0 + 0.05, 0.05, [&] {
+        if (Pulzan::NewPieceDue) {
+            return false;
+        }
+        Game.Score = start;
+        // The bottom row full but under the piece: dropped, it fills the row.
+        for (int c = 1; c <= 10; ++c) {
+            if (std::find(bottom[first].begin(), bottom[first].end(), c) == bottom[first].end()) {
+                Game.Board[c][18] = 7;
+            }
+        }
+        frmPulzan::Form_KeyDown(host::kKeyDown);
+        Menu(h.now + 0.75, MenuItem::EndGame);
+        return true;
+    });
+    h.onInputBox = [](const std::string&, const std::string&) { return std::string("Xuan"); };
+
+    frmPulzan::mnuNewGame_Click();
+
+    const std::int64_t rowScore = start + 50;
+    const std::int64_t total = rowScore + 18 - SpawnRow(first);
+    EXPECT_EQ(Game.Lines, 1);
+    EXPECT_EQ(Game.Score, total);
+    const std::vector<std::string> labels = h.Calls("Label Score");
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_EQ(labels[labels.size() - 2], "Label Score 0|" + std::to_string(rowScore));
+    EXPECT_EQ(labels.back(), "Label Score 0|" + std::to_string(total));
+    EXPECT_EQ(h.labels[std::pair(host::Label::HighScore, 1)], std::to_string(total));
+    EXPECT_EQ(ReadFile(AppFile("scores.lst")),
+              "Xuan:" + std::to_string(total) + "\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\n");
 }
 
 TEST_F(PlayTest, PauseLongerThanTheWaitFallsAtOnceOnResume) {

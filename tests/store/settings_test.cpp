@@ -46,21 +46,29 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaults) {
     EXPECT_FALSE(HideSplash);
 }
 
+// The level is the first character of its value once unquoted blanks and one
+// pair of quotes are gone. Only a space is a blank: it writes the defaults
+// over all four keys; any other character (a tab among them) keeps the file
+// and the flags as they are.
 TEST_F(SettingsTest, LevelIsTheFirstCharacterOfItsValue) {
     const struct {
         const char* stored;
         double level;
+        bool defaults;  // the defaults are written over the file
     } cases[] = {
-        {"7", 7}, {"12", 1}, {"x5", 0}, {"-3", 0}, {"9", 9}, {" 4", 4}, {"\"8\"", 8},
+        {"7", 7, false},       {"12", 1, false},   {"x5", 0, false},    {"-3", 0, false},
+        {"9", 9, false},       {" 5", 5, false},   {"\"8\"", 8, false}, {"\"\t\"", 0, false},
+        {"\"\t7\"", 0, false}, {"\" \"", 0, true}, {"\" 3\"", 0, true},
     };
     for (const auto& c : cases) {
-        const std::string file =
-            std::string("[Pulzan32]\r\nStarting Level=") + c.stored + "\r\nFill Lines=True\r\n";
+        const std::string file = std::string("[Pulzan32]\r\nStarting Level=") + c.stored +
+                                 "\r\nFill Lines=True\r\nPlay Sounds=True\r\nHide Splash=True\r\n";
         Give(file);
         Scramble();
         LoadSettings();
         EXPECT_EQ(StartingLevel, c.level) << c.stored;
-        EXPECT_EQ(ReadBytes(Ini()), file) << c.stored << ": the file is not rewritten";
+        EXPECT_EQ(ReadBytes(Ini()), c.defaults ? kDefaultIni : file) << c.stored;
+        EXPECT_EQ(FillLines + PlaySounds + HideSplash, c.defaults ? 0 : 3) << c.stored;
     }
 }
 

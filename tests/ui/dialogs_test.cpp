@@ -129,6 +129,46 @@ TEST_F(OptionsTest, EnterInTheLevelBoxPressesOk) {
     EXPECT_FALSE(h.Options().isVisible());
 }
 
+// Enter or Space on a button that has the focus presses that button; Enter
+// from the level box or a check box presses Aceutar, the default button.
+TEST_F(OptionsTest, EnterPressesTheFocusedButtonElseAceutar) {
+    enum Focus { kLevelBox, kCheckBox, kAceutar, kEncaboxar };
+    const struct {
+        const char* name;
+        Focus focus;
+        Qt::Key key;
+        bool saved;
+    } cases[] = {
+        {"Enter on Encaboxar", kEncaboxar, Qt::Key_Return, false},
+        {"keypad Enter on Encaboxar", kEncaboxar, Qt::Key_Enter, false},
+        {"Space on Encaboxar", kEncaboxar, Qt::Key_Space, false},
+        {"Enter on Aceutar", kAceutar, Qt::Key_Return, true},
+        {"Space on Aceutar", kAceutar, Qt::Key_Space, true},
+        {"Enter in the level box", kLevelBox, Qt::Key_Return, true},
+        {"Enter on a check box", kCheckBox, Qt::Key_Return, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(SettingsFile());
+        StartingLevel = 4;
+        WhenModal([&c](QWidget* w) {
+            auto* o = static_cast<ui::OptionsForm*>(w);
+            QApplication::setActiveWindow(o);
+            o->txtStartingLevel->setText("7");
+            QWidget* const focus[] = {o->txtStartingLevel, o->chkSkipIntro, o->cmdOk, o->command1};
+            focus[c.focus]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(focus[c.focus], c.key);
+            if (o->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                o->command1->click();
+            }
+        });
+        frmPulzan::Click(host::MenuItem::Options);
+        EXPECT_EQ(StartingLevel, c.saved ? 7 : 4);
+        EXPECT_EQ(QFile::exists(SettingsFile()), c.saved);
+    }
+}
+
 TEST_F(OptionsTest, CentredOverTheMainWindowAtTheFirstOpeningOnly) {
     h.Main().show();
     h.Main().move(100, 50);

@@ -5,10 +5,14 @@
 // The Qt host: device contexts over images and the board drawing on them,
 // the preview, labels and menus, keys and window events, the runtime services.
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
+#include <QTest>
 #include <QWindowStateChangeEvent>
 #include <cstdlib>
 
+#include "game/pieces.h"
 #include "qt_fixture.h"
 #include "ui/draw_board.h"
 #include "ui/main_window.h"
@@ -189,10 +193,69 @@ TEST_F(QtHostTest, KeysReachTheGameThroughTheMainWindowOnly) {
     EXPECT_FALSE(Paused);  // P resumes
     QApplication::sendEvent(h.Options().chkFillLines, &p);
     EXPECT_FALSE(Paused);
-    // Alt with a letter is a menu access key, not a game key.
-    QKeyEvent altP(QEvent::KeyPress, Qt::Key_P, Qt::AltModifier, "p");
-    QApplication::sendEvent(&h.Main(), &altP);
-    EXPECT_FALSE(Paused);
+}
+
+// A key held with Ctrl, Alt or Shift reaches the game as the key alone; Alt
+// with the access letter of a menu opens that menu and reaches no game key.
+// The keys go through the shortcut handling, as typed keys do.
+TEST_F(QtHostTest, KeysWithCtrlAltOrShiftActOnTheGameAltAndAMenuLetterOpensTheMenu) {
+    using namespace Pulzan;
+    ui::MainWindow& w = h.Main();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    struct Look {
+        int x = 5, state = 1;
+        bool paused = false, dropping = false;
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        Look want;
+        QMenu* opens;
+    } cases[] = {
+        {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, {.x = 4}, nullptr},
+        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, {.state = 2}, nullptr},
+        {"Alt+Right", Qt::Key_Right, Qt::AltModifier, {.x = 6}, nullptr},
+        {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, {.paused = true}, nullptr},
+        {"Alt+P", Qt::Key_P, Qt::AltModifier, {.paused = true}, nullptr},
+        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, {.dropping = true}, nullptr},
+        {"Ctrl+Shift+Left",
+         Qt::Key_Left,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         {.x = 4},
+         nullptr},
+        {"Alt+A", Qt::Key_A, Qt::AltModifier, {}, w.mnuFile},
+        {"Alt+G", Qt::Key_G, Qt::AltModifier, {}, w.mnuHelp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A T piece falling in an empty well.
+        ResetModule();
+        Game.GameRunning = -1;
+        Game.CurPiece = 6;
+        Game.PieceX = 5;
+        Game.PieceY = 5;
+        Game.PieceState = 1;
+        PlaceNewPiece();
+        NewPieceDue = false;
+
+        QTest::keyClick(&w, c.key, c.mods);
+        EXPECT_EQ(Game.PieceX, c.want.x);
+        EXPECT_EQ(Game.PieceState, c.want.state);
+        EXPECT_EQ(Paused, c.want.paused);
+        EXPECT_EQ(Dropping, c.want.dropping);
+        EXPECT_EQ(w.mnuFile->isVisible(), c.opens == w.mnuFile);
+        EXPECT_EQ(w.mnuHelp->isVisible(), c.opens == w.mnuHelp);
+        if (c.opens != nullptr) {
+            QTest::keyClick(c.opens, Qt::Key_Escape);
+            QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+            EXPECT_FALSE(c.opens->isVisible());
+            QApplication::setActiveWindow(&w);
+        }
+    }
 }
 
 TEST_F(QtHostTest, RestoringTheWindowPausesARunningGame) {

@@ -9,8 +9,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <set>
+#include <string>
 
 #include "ui/qt/twips.h"
 #include "window_support.h"
@@ -280,6 +284,189 @@ TEST_F(WindowGame, ClosingTheWindowInAGameEndsAtOnceWithStatusZero) {
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(wintest::ReadFile(game_.log), "");  // nothing on the terminal
     EXPECT_EQ(wintest::ReadFile(appDir_ + "/scores.lst").substr(0, 7), "Naide:0");
+}
+
+// Keys held with Ctrl, Alt or Shift act on the game as the keys alone; Alt
+// with a menu's access letter opens that menu and leaves the piece alone.
+// Each move runs between two presses of P, so that the piece stands still
+// to be looked at.
+TEST_F(WindowGame, KeysHeldWithCtrlAltOrShiftPlayAndAltWithAMenuLetterOpensTheMenu) {
+    StartGame(
+        "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\n"
+        "Hide Splash=True\r\n");
+    main_ = WaitWindow("^Pulzan32$");
+    ASSERT_FALSE(main_.empty());
+    Focus(main_);
+    Key("F2");
+    QPoint board, client;
+    std::map<Cell, int> piece;
+    ASSERT_TRUE(wintest::Poll([&] {
+        const QImage shot = Screenshot();
+        client = ClientOrigin(shot, Geometry(main_));
+        board = Board(shot);
+        piece = Occupied(shot, board);
+        return piece.size() == 4;
+    })) << "no piece showed after F2";
+    const int kind = piece.begin()->second;
+
+    // The cells once they have stood still for longer than a fall step.
+    auto still = [&] {
+        std::map<Cell, int> last = Occupied(Screenshot(), board);
+        wintest::Poll(
+            [&] {
+                wintest::Pause(700);
+                const std::map<Cell, int> now = Occupied(Screenshot(), board);
+                const bool same = now == last;
+                last = now;
+                return same;
+            },
+            10);
+        return last;
+    };
+    // The cells moved by dx columns and 0 or 1 rows (a fall step may come
+    // between the presses).
+    auto shifted = [](const std::map<Cell, int>& from, const std::map<Cell, int>& to, int dx) {
+        for (int dy : {0, 1}) {
+            std::set<Cell> want;
+            for (const auto& [cell, k] : from) {
+                want.insert({cell.first + dx, cell.second + dy});
+            }
+            if (Keys(to) == want) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The shape alone, moved to the top left corner.
+    auto shape = [](const std::map<Cell, int>& cells) {
+        int left = 99, top = 99;
+        for (const auto& [cell, k] : cells) {
+            left = std::min(left, cell.first);
+            top = std::min(top, cell.second);
+        }
+        std::set<Cell> out;
+        for (const auto& [cell, k] : cells) {
+            out.insert({cell.first - left, cell.second - top});
+        }
+        return out;
+    };
+
+    Key("ctrl+p");
+    ASSERT_TRUE(wintest::Poll([&] { return Title(main_) == "Pulzan32 - Pausao"; }))
+        << "Ctrl+P did not pause";
+    piece = still();
+
+    Key("p ctrl+Left p");
+    std::map<Cell, int> now = still();
+    EXPECT_TRUE(shifted(piece, now, -1)) << "Ctrl+Left did not move the piece left";
+    piece = now;
+
+    Key("p alt+Right p");
+    now = still();
+    EXPECT_TRUE(shifted(piece, now, 1)) << "Alt+Right did not move the piece right";
+    piece = now;
+
+    Key("p ctrl+Up p");
+    now = still();
+    EXPECT_EQ(now.size(), 4u);
+    if (kind != 7) {  // the O piece looks the same turned
+        EXPECT_NE(shape(now), shape(piece)) << "Ctrl+Up did not turn the piece";
+    }
+    piece = now;
+
+    // Alt and a menu's letter: the menu opens over the top of the green
+    // client area, below its title in the menu bar; the piece stays.
+    auto covered = [&](const QImage& shot) {
+        int first = -1;
+        for (int x = 0; x < ui::Px(4320) && first < 0; ++x) {
+            if (shot.pixel(client.x() + x, client.y() + 3) != qRgb(0, 255, 0)) {
+                first = x;
+            }
+        }
+        return first;
+    };
+    for (const char* keys : {"alt+a", "alt+g"}) {
+        SCOPED_TRACE(keys);
+        Key(keys);
+        int left = -1;
+        EXPECT_TRUE(wintest::Poll([&] {
+            left = covered(Screenshot());
+            return left >= 0;
+        })) << "no menu opened";
+        if (std::string(keys) == "alt+a") {
+            EXPECT_LT(left, 10);  // "Archivu", the first menu
+        } else {
+            EXPECT_GT(left, 20);  // "Gabitu", right of it
+        }
+        Key("Escape Escape");
+        EXPECT_TRUE(wintest::Poll([&] { return covered(Screenshot()) < 0; }));
+        EXPECT_EQ(still(), piece);
+        EXPECT_EQ(Title(main_), "Pulzan32 - Pausao");
+    }
+
+    // Shift+Down drops the piece to the floor.
+    Key("p shift+Down");
+    EXPECT_TRUE(wintest::Poll([&] {
+        for (const auto& [cell, k] : Occupied(Screenshot(), board)) {
+            if (cell.second == 18) {
+                return true;
+            }
+        }
+        return false;
+    })) << "Shift+Down did not drop the piece";
+}
+
+// Enter on a focused button presses that button: with the focus moved to
+// Encaboxar by Tab, Enter (and Space) cancel and the settings file stays as
+// it was, to the byte and the time stamp; Enter in the level box confirms,
+// and what it stores are the old values that the dialog shows again.
+TEST_F(WindowGame, EnterOnEncaboxarCancelsAndEnterInTheLevelBoxConfirms) {
+    const std::string settings =
+        "[Pulzan32]\r\nStarting Level=3\r\nFill Lines=True\r\nPlay Sounds=False\r\n"
+        "Hide Splash=True\r\n";
+    StartGame(settings);
+    const std::string ini = configDir_ + "/Pulzan32.ini";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(ini, old);
+    main_ = WaitWindow("^Pulzan32$");
+    ASSERT_FALSE(main_.empty());
+
+    // Opens the options from the menu, clicks into the level box and types.
+    auto open = [&](const std::string& keys) {
+        Focus(main_);
+        Key("alt+a");
+        wintest::Pause(300);
+        Key("o");
+        const std::string dialog = WaitWindow("^Pulzan32 Opciones$");
+        if (dialog.empty()) {
+            ADD_FAILURE() << "the options did not open";
+            return;
+        }
+        Focus(dialog);
+        const QRect d = Geometry(dialog);
+        X({"mousemove", std::to_string(d.x() + ui::Px(1680) + 12),
+           std::to_string(d.y() + ui::Px(120) + 9)});
+        X({"click", "1"});
+        Key(keys);
+        EXPECT_TRUE(wintest::Poll([&] { return Windows("^Pulzan32 Opciones$").empty(); }))
+            << "the dialog stayed open after " << keys;
+    };
+
+    open("End BackSpace 7 Tab Tab Tab Tab Tab Return");
+    wintest::Pause(300);
+    EXPECT_EQ(wintest::ReadFile(ini), settings);
+    EXPECT_TRUE(std::filesystem::last_write_time(ini) == old) << "the file was written";
+
+    open("End BackSpace 8 Tab Tab Tab Tab Tab space");
+    wintest::Pause(300);
+    EXPECT_EQ(wintest::ReadFile(ini), settings);
+    EXPECT_TRUE(std::filesystem::last_write_time(ini) == old) << "the file was written";
+
+    // Enter in the level box: Aceutar stores what the dialog shows.
+    open("Return");
+    EXPECT_TRUE(wintest::Poll([&] { return std::filesystem::last_write_time(ini) != old; }))
+        << "Enter in the level box did not save";
+    EXPECT_EQ(wintest::ReadFile(ini), settings);
 }
 
 }  // namespace

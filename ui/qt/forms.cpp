@@ -128,10 +128,19 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& text, double left, double t
 }
 
 // The main window sees every key first, whatever control has the focus, and
-// reports it to the game by its Windows key code.
+// reports it to the game by its Windows key code, whatever Shift, Ctrl or Alt
+// is held with it. The platform keeps these combinations for itself, and
+// they never reach the game:
+// - Alt with the access letter of a menu of the menu bar (Alt+A "&Archivu",
+//   Alt+G "&Gabitu") opens that menu;
+// - the menu shortcuts F1, F2 and F4 choose their items (the toolkit takes
+//   them as shortcuts before any key press is delivered);
+// - F10, Alt+F4, Alt+Space and every other key without a game key code pass
+//   by untouched, so whatever the platform does with them stays as it is;
+// - keys pressed while a menu is open or a dialog is active are theirs.
 class KeyPreview : public QObject {
   public:
-    KeyPreview(QObject* parent, QWidget* window) : QObject(parent), window_(window) {}
+    KeyPreview(QObject* parent, QMainWindow* window) : QObject(parent), window_(window) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -144,8 +153,8 @@ class KeyPreview : public QObject {
         }
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = WindowsKeyCode(key->key(), key->modifiers());
-        if (code == 0 || (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-            return false;  // menu access keys and others the game does not take
+        if (code == 0 || IsMenuAccessKey(*key)) {
+            return false;
         }
         // Taken here, so that the key reaches the game once and moves no focus.
         frmPulzan::Form_KeyDown(code);
@@ -153,7 +162,22 @@ class KeyPreview : public QObject {
     }
 
   private:
-    QWidget* window_;
+    // Alt (without Ctrl) and the access letter of a menu of the menu bar.
+    bool IsMenuAccessKey(const QKeyEvent& key) const {
+        const Qt::KeyboardModifiers mods = key.modifiers();
+        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) {
+            return false;
+        }
+        for (const QAction* menu : window_->menuBar()->actions()) {
+            const QKeySequence access = QKeySequence::mnemonic(menu->text());
+            if (!access.isEmpty() && access[0].key() == key.key()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QMainWindow* window_;
 };
 
 }  // namespace
@@ -227,6 +251,18 @@ void Form::closeEvent(QCloseEvent* event) {
 void Form::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        return;
+    }
+    // Enter on a button that has the focus presses that button. A button that
+    // is not the default passes Enter on to the form, which would press the
+    // default button instead; from any other control Enter still does that.
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_Enter &&
+                        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button != nullptr && button->isVisible() && button->isEnabled()) {
+        event->accept();
+        button->click();
         return;
     }
     QDialog::keyPressEvent(event);

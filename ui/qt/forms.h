@@ -52,7 +52,8 @@ struct EtchLine {
 };
 
 // A dialog-like form: no close box unless asked for, Escape does nothing,
-// and hiding it (not minimising) tells whoever waits on it as a modal form.
+// Enter presses the button that has the focus (from any other control the
+// default button), and hiding it (not minimising) tells whoever waits on it as a modal form.
 class Form : public QDialog {
     Q_OBJECT
   public:
