@@ -11,7 +11,7 @@ PULZAN_PACKAGES=(
     qt6-base-dev
     libsdl2-mixer-dev timgm6mb-soundfont
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool
+    xvfb xdotool fonts-freefont-ttf
     dpkg-dev reuse
 )
 
