@@ -12,6 +12,7 @@ PULZAN_PACKAGES=(
     libsdl2-mixer-dev timgm6mb-soundfont
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool fonts-freefont-ttf
+    weston qt6-wayland libweston-10-dev
     dpkg-dev reuse
 )
 

@@ -69,6 +69,11 @@ class GameTest : public ::testing::Test {
     void Focus(const std::string& window);
     QImage Screenshot();
 
+    // Set before SetUp: Qt's scale factor for the program, and the size of
+    // the X screen.
+    std::string scale_ = "1";
+    std::string screen_ = "800x600";
+
     std::string tmp_;
     std::string appDir_, configDir_, dataDir_;
     std::string display_;
