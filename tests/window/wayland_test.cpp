@@ -107,19 +107,13 @@ class WaylandGame : public ::testing::Test {
     }
 
     // Presses keys (evdev codes) one after the other, each held a moment as
-    // a hand does; with is held down over all of them.
-    void Key(std::initializer_list<int> keys, int with = 0) {
-        if (with != 0) {
-            Send("down " + std::to_string(with));
-        }
+    // a hand does.
+    void Key(std::initializer_list<int> keys) {
         for (int k : keys) {
             Send("down " + std::to_string(k));
             Pause(60);
             Send("up " + std::to_string(k));
             Pause(30);
-        }
-        if (with != 0) {
-            Send("up " + std::to_string(with));
         }
     }
 
@@ -194,9 +188,18 @@ TEST_F(WaylandGame, PlaysAMoveAndADropAndColarEndsWithStatusZero) {
             << "a tile at column " << cell.first << " row " << cell.second;
     }
 
-    // Alt+A opens "Archivu", C chooses "Colar".
-    Key({KEY_A}, KEY_LEFTALT);
-    Pause(300);
+    // Alt+A opens "Archivu", C chooses "Colar". Weston lets the menu grab the
+    // keyboard only while the key that opened it is down, so A stays down
+    // until the menu shows over the top of the well's first column.
+    const QImage before = Screenshot();
+    const QPoint under = ClientOrigin(before) + QPoint(20, 40);
+    ASSERT_EQ(before.pixel(under), kGrey);
+    Send("down " + std::to_string(KEY_LEFTALT));
+    Send("down " + std::to_string(KEY_A));
+    const bool menu = Poll([&] { return Screenshot().pixel(under) != kGrey; });
+    Send("up " + std::to_string(KEY_A));
+    Send("up " + std::to_string(KEY_LEFTALT));
+    ASSERT_TRUE(menu) << "the menu did not open";
     Key({KEY_C});
     const std::optional<int> status = WaitExit(game_.pid);
     ASSERT_TRUE(status.has_value()) << "still running after Colar";
