@@ -29,10 +29,6 @@ void PrintTo(const Scale& s, std::ostream* out) {
     *out << "scale " << s.text << " on " << s.screen;
 }
 
-const char kHideSplash[] =
-    "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\n"
-    "Hide Splash=True\r\n";
-
 class HiDpi : public GameTest, public ::testing::WithParamInterface<Scale> {
   protected:
     HiDpi() {

@@ -14,11 +14,12 @@
 #include <unistd.h>
 
 #include <linux/input-event-codes.h>
-#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLibraryInfo>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "well.h"
 #include "window_support.h"
@@ -29,10 +30,6 @@ using namespace wintest;
 namespace fs = std::filesystem;
 
 const char kSocket[] = "pulzan-wayland";
-const char kHideSplash[] =
-    "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\n"
-    "Hide Splash=True\r\n";
-
 class WaylandGame : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -19,6 +19,11 @@
 
 namespace wintest {
 
+// Settings for a start straight into the main window, without sounds.
+inline constexpr char kHideSplash[] =
+    "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\n"
+    "Hide Splash=True\r\n";
+
 // The full path of a program found in PATH, or "".
 std::string Which(const std::string& name);
 
