@@ -11,7 +11,8 @@ PULZAN_PACKAGES=(
     qt6-base-dev
     libsdl2-mixer-dev timgm6mb-soundfont
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool
+    xvfb xdotool fonts-freefont-ttf
+    weston qt6-wayland libweston-10-dev
     dpkg-dev reuse
 )
 

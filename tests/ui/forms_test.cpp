@@ -5,13 +5,16 @@
 // The forms as designed: captions, texts, places and sizes (twips, 15 to a
 // pixel), fonts, the menus with their access letters, shortcuts, separators
 // and first enabled states.
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <cmath>
 
 #include "qt_fixture.h"
 #include "ui/qt/forms.h"
+#include "ui/qt/twips.h"
 
 namespace {
 
@@ -250,6 +253,65 @@ TEST_F(QtHostTest, AboutAndInstructionsLayout) {
         SCOPED_TRACE(l->text().toStdString());
         EXPECT_TRUE(l->wordWrap());
         EXPECT_LE(l->heightForWidth(l->width()), l->height() + l->fontMetrics().descent() + 1);
+    }
+}
+
+// Every caption of every form fits its box at its designed size in the face
+// that stands in for the old one, so that no label has to shrink its text
+// and a dialog never mixes two text sizes.
+TEST_F(QtHostTest, EveryCaptionFitsItsBoxAtItsDesignedSizeInTheSubstituteFace) {
+    ui::MainWindow& w = h.Main();
+    ui::SplashForm& s = h.Splash();
+    ui::OptionsForm& o = h.Options();
+    ui::HighScoreForm& d = h.HighScoreDialog();
+    ui::AboutForm& a = h.About();
+    ui::InstructForm& i = h.Instruct();
+    struct Caption {
+        QLabel* label;
+        double points;
+    };
+    std::vector<Caption> labels = {
+        {w.label1, 8.25}, {w.label2, 8.25}, {w.label5, 8.25}, {w.label3, 8.25}, {s.label5, 12},
+        {o.label1, 8.25}, {a.label1, 12},   {a.label2, 8.25}, {a.label3, 8.25}, {a.label4, 8.25},
+        {i.label1, 8.25}, {i.label2, 8.25}, {i.label3, 8.25}, {i.label4, 8.25}, {i.label5, 8.25},
+    };
+    for (QLabel* l : d.label1) {
+        labels.push_back({l, 8.25});
+    }
+    for (const Caption& c : labels) {
+        const QLabel* l = c.label;
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_EQ(QFontInfo(l->font()).family().toStdString(), ui::kSubstituteFace)
+            << "the face is not installed (Debian package fonts-freefont-ttf)";
+        EXPECT_DOUBLE_EQ(l->font().pointSizeF(), c.points) << "the text was shrunk to fit";
+        // Measured at the designed size: the part of the box inside its form,
+        // and the box's height (descenders of the last line may be cut).
+        QFont designed = l->font();
+        designed.setPointSizeF(c.points);
+        const QFontMetrics m(designed);
+        const int visible = std::min(l->width(), l->parentWidget()->width() - l->x());
+        const int flags = Qt::AlignLeft | Qt::AlignTop | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect need = m.boundingRect(QRect(0, 0, visible, 10000), flags, l->text());
+        EXPECT_LE(need.width(), visible);
+        EXPECT_LE(need.height(), l->height() + m.descent() + 1);
+    }
+    for (QPushButton* b : {s.cmdOk, o.cmdOk, o.command1, d.cmdOk, a.cmdOk, i.cmdOk}) {
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_EQ(QFontInfo(b->font()).family().toStdString(), ui::kSubstituteFace);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), inside.width());
+    }
+    for (QCheckBox* c : {o.chkFillLines, o.chkPlaySounds, o.chkSkipIntro}) {
+        SCOPED_TRACE(c->text().toStdString());
+        EXPECT_EQ(QFontInfo(c->font()).family().toStdString(), ui::kSubstituteFace);
+        QStyleOptionButton opt;
+        opt.initFrom(c);
+        const int box = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, c).width();
+        // The caption runs from the left edge to 6 pixels short of the box.
+        EXPECT_LE(c->fontMetrics().horizontalAdvance(c->text()), c->width() - box - 6);
     }
 }
 

@@ -17,105 +17,16 @@
 #include <string>
 
 #include "ui/qt/twips.h"
+#include "well.h"
 #include "window_support.h"
 
 namespace {
 
-using wintest::GameTest;
-using Cell = std::pair<int, int>;  // column, row
-
-constexpr QRgb kGrey = 0xffc0c0c0;
-
-// Where the green client area of the main window starts on the screen.
-QPoint ClientOrigin(const QImage& shot, const QRect& window) {
-    for (int y = window.top(); y <= window.bottom() && y < shot.height(); ++y) {
-        for (int x = window.left(); x <= window.right() && x < shot.width(); ++x) {
-            if (shot.pixel(x, y) == qRgb(0, 255, 0)) {
-                return {x, y};
-            }
-        }
-    }
-    return {-1, -1};
-}
-
-// The kind of the tile shown in a cell of the well, from its colours; 0 for
-// an empty cell.
-int KindAt(const QImage& shot, QPoint board, Cell cell) {
-    const int x = board.x() + 16 * (cell.first - 1);
-    const int y = board.y() + 16 * (cell.second - 1);
-    if (shot.pixel(x, y) != qRgb(0, 0, 0) || shot.pixel(x + 8, y + 8) == kGrey) {
-        return 0;
-    }
-    const QRgb centre = shot.pixel(x + 8, y + 8);
-    const std::map<QRgb, int> bodies = {
-        {qRgb(213, 43, 43), 2}, {qRgb(213, 128, 43), 3}, {qRgb(213, 213, 43), 4},
-        {qRgb(43, 213, 43), 5}, {qRgb(43, 43, 213), 6},  {qRgb(170, 43, 213), 7},
-    };
-    auto it = bodies.find(centre);
-    if (it == bodies.end()) {
-        return -1;  // not a tile
-    }
-    // Kind 1's centre ring has kind 7's colour; its outer ring is red.
-    if (it->second == 7 && shot.pixel(x + 2, y + 2) == qRgb(213, 43, 43)) {
-        return 1;
-    }
-    return it->second;
-}
-
-std::map<Cell, int> Occupied(const QImage& shot, QPoint board) {
-    std::map<Cell, int> out;
-    if (board.x() < 0 || board.y() < 0) {
-        return out;  // the window is not painted yet
-    }
-    for (int c = 1; c <= 10; ++c) {
-        for (int r = 1; r <= 18; ++r) {
-            if (const int k = KindAt(shot, board, {c, r}); k != 0) {
-                out[{c, r}] = k;
-            }
-        }
-    }
-    return out;
-}
-
-// The cells a piece of each kind takes as it enters the well.
-const std::map<int, std::set<Cell>> kSpawn = {
-    {1, {{4, 1}, {5, 1}, {6, 1}, {7, 1}}}, {2, {{4, 1}, {4, 2}, {5, 2}, {6, 2}}},
-    {3, {{6, 1}, {4, 2}, {5, 2}, {6, 2}}}, {4, {{4, 1}, {5, 1}, {5, 2}, {6, 2}}},
-    {5, {{5, 1}, {6, 1}, {4, 2}, {5, 2}}}, {6, {{5, 1}, {4, 2}, {5, 2}, {6, 2}}},
-    {7, {{5, 1}, {6, 1}, {5, 2}, {6, 2}}},
-};
-
-std::set<Cell> Keys(const std::map<Cell, int>& m) {
-    std::set<Cell> out;
-    for (const auto& [cell, kind] : m) {
-        out.insert(cell);
-    }
-    return out;
-}
-
-// The width in pixels of the dark ink in a rectangle of the screen.
-int InkWidth(const QImage& shot, const QRect& r) {
-    int left = r.right() + 1, right = r.left() - 1;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (qGray(shot.pixel(x, y)) < 110) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-    }
-    return right >= left ? right - left + 1 : 0;
-}
+using namespace wintest;
 
 class WindowGame : public GameTest {
   protected:
-    QPoint Board(const QImage& shot) {
-        const QPoint client = ClientOrigin(shot, Geometry(main_));
-        if (client.x() < 0) {
-            return client;
-        }
-        return client + QPoint(10, 10);  // picBoard at (8, 8), inside its border
-    }
+    QPoint Board(const QImage& shot) { return BoardOrigin(ClientOrigin(shot, Geometry(main_))); }
     std::string main_;
 };
 

@@ -206,8 +206,8 @@ void GameTest::SetUp() {
     // Xvfb picks a free display itself and tells its number on descriptor 3.
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = ForkExec({Which("Xvfb"), "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten",
-                      "tcp", "-noreset"},
+    xvfb_ = ForkExec({Which("Xvfb"), "-displayfd", "3", "-screen", "0", screen_ + "x24",
+                      "-nolisten", "tcp", "-noreset"},
                      {}, -1, tmp_ + "/xvfb.log", fds[1]);
     close(fds[1]);
     std::string number;
@@ -238,7 +238,7 @@ std::vector<std::string> GameTest::Env() const {
             "XDG_RUNTIME_DIR=" + tmp_ + "/runtime",
             "HOME=" + tmp_,
             "QT_QPA_PLATFORM=xcb",
-            "QT_SCALE_FACTOR=1",
+            "QT_SCALE_FACTOR=" + scale_,
             "QT_AUTO_SCREEN_SCALE_FACTOR=0",
             "LC_ALL=C.UTF-8"};
 }

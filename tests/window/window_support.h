@@ -19,6 +19,11 @@
 
 namespace wintest {
 
+// Settings for a start straight into the main window, without sounds.
+inline constexpr char kHideSplash[] =
+    "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\n"
+    "Hide Splash=True\r\n";
+
 // The full path of a program found in PATH, or "".
 std::string Which(const std::string& name);
 
@@ -68,6 +73,11 @@ class GameTest : public ::testing::Test {
     void Key(const std::string& keys);  // xdotool key names, blank-separated
     void Focus(const std::string& window);
     QImage Screenshot();
+
+    // Set before SetUp: Qt's scale factor for the program, and the size of
+    // the X screen.
+    std::string scale_ = "1";
+    std::string screen_ = "800x600";
 
     std::string tmp_;
     std::string appDir_, configDir_, dataDir_;

@@ -40,9 +40,10 @@ void SetColours(QWidget* w, const QColor& background, bool fill) {
     w->setAutoFillBackground(fill);
 }
 
-// Where the platform lacks the old face its sans serif runs wider; a fixed
-// label whose text would no longer fit takes a smaller size, so that no word
-// is cut off.
+// In the old face or its stand-in every caption fits at its designed size.
+// Where both are missing the platform's sans serif may run wider; a fixed
+// label whose text would no longer fit then takes a smaller size, so that no
+// word is cut off.
 void FitText(QLabel* l) {
     const QWidget* parent = l->parentWidget();
     const int visible =

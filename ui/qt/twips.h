@@ -27,10 +27,16 @@ inline void Place(QWidget* w, double left, double top, double width, double heig
     w->setGeometry(TwipRect(left, top, width, height));
 }
 
-// "MS Sans Serif" at the given size, or the platform's sans serif at that
-// size where the old face is missing.
+// The free face that stands in for "MS Sans Serif": of the free sans faces
+// measured, the one in which every caption of every form fits its box at its
+// designed size (Liberation Sans and DejaVu Sans run wider and wrap the
+// Instructions' first paragraph onto a fourth line).
+inline constexpr const char* kSubstituteFace = "FreeSans";
+
+// "MS Sans Serif" at the given size; else FreeSans; else the platform's sans
+// serif, where the labels shrink their text to fit.
 inline QFont SansFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("MS Sans Serif"));
+    QFont f(QStringList{QStringLiteral("MS Sans Serif"), QString::fromLatin1(kSubstituteFace)});
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);
