@@ -45,7 +45,7 @@ echo "building the program and the reference..." >&2
 configure "$sub" -DPULZAN_SPIN_WAIT=OFF
 configure "$ref" -DPULZAN_SPIN_WAIT=ON
 cmake --build "$sub" -j2 --target pulzan32 pulzan_probe pulzan_draw_bench pulzan_empty_window \
-    pulzan_label_window pulzan_text_window pulzan_startup >/dev/null
+    pulzan_label_window pulzan_text_window pulzan_startup pulzan_sound_latency >/dev/null
 cmake --build "$ref" -j2 --target pulzan32 pulzan_probe >/dev/null
 
 tmp=$(mktemp -d /tmp/pulzan-perf-XXXXXX)
@@ -179,6 +179,15 @@ cad_sub=$("$sub/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
 cad_ref=$("$ref/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
     { echo "the reference's cadence probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
 
+echo "sound latency (41 trials of each kind, through SDL's disk driver)..." >&2
+latency=$("$sub/tools/perf/pulzan_sound_latency" 41 2>/dev/null) ||
+    { echo "the sound latency run failed" >&2; exit 1; }
+# "<median> ms; <p90> ms" of one series.
+latency_cell() { printf '%s ms; %s ms' "$(field "$1_median_ms" <<<"$latency")" "$(field "$1_p90_ms" <<<"$latency")"; }
+buffer_frames=$(field buffer_frames <<<"$latency")
+buffer_ms=$(field period_ms <<<"$latency")
+buffer_rate=$(field rate <<<"$latency")
+
 # --- the table ----------------------------------------------------------------
 ratio() { awk -v s="$1" -v r="$2" 'BEGIN {if (s <= 0) print "< 1/" int(r / 0.01); else if (s < r) printf "1/%d\n", r / s + 0.5; else printf "%.2f\n", s / r}'; }
 ratio_of() { awk -v s="$1" -v r="$2" 'BEGIN {printf "%.2f\n", s / r}'; }
@@ -207,6 +216,10 @@ table=$(cat <<EOF
 | start-up and peak memory of a Qt window with one line of text, against the empty window | $(printf '%.0f' "$ms_label") ms; $(mib "$kib_label") | $(printf '%.0f' "$ms_empty") ms; $(mib "$kib_empty"), an empty Qt window | $(ratio_of "$ms_label" "$ms_empty"); $(ratio_of "$kib_label" "$kib_empty") | |
 | the game's start-up and peak memory against a Qt window with a menu bar and a line of text | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sub" "$ms_text"); $(ratio_of "$kib_sub" "$kib_text") | |
 | fall cadence: mean gap between fall steps over 100 steps at level 0 (TickDelay 0.5 s) | $(cadence_cell "$cad_sub") | $(cadence_cell "$cad_ref"), the wait spinning | $cad_sub_pct | within 1% |
+| sound: wave call to its first samples handed to the device, a file's first play (median; 90th percentile) | $(latency_cell first) | | | under 25 ms (median) |
+| sound: the same for a wave played again (kept decoded) | $(latency_cell again) | | | under 25 ms (median) |
+| sound: a landing (MoveDown) to the first samples of its sound | $(latency_cell landing) | | | under 25 ms (median) |
+| sound: the tune's play command to its first notes (opens the tune and the sound font) | $(latency_cell tune) | | | |
 EOF
 )
 notes=$(cat <<EOF
@@ -219,7 +232,13 @@ peak memory is the maximum resident set of the process from start to its
 window shown and closed half a second later. The clock the wait reads is
 single-precision seconds since midnight, whose steps are about 8 ms late in
 the day, so single gaps scatter by that much around TickDelay while their
-mean keeps to it.
+mean keeps to it. Sound latency is measured in process through SDL's disk
+driver, which takes one buffer of $buffer_frames frames ($buffer_ms ms at $buffer_rate Hz) at
+the pace of playback: a sound starts in the next buffer the mixer fills, so
+half a buffer late on average and at most one buffer late. That buffer
+size keeps the median well under its aim while the audio thread wakes about
+43 times a second as a sound plays; half of it would halve the latency and
+double those wake-ups, and leave the synthesizer less room on a busy machine.
 EOF
 )
 
