@@ -19,11 +19,7 @@ namespace {
 const std::string kPauseCaption = "Pulzan32 - Pausao";
 const std::string kCaption = "Pulzan32";
 
-// Longest sleep between two looks at the clock and the flags. Any window
-// event ends the sleep at once, so this only bounds how late a paused wait
-// notices the music's restart time; each wake-up costs a little CPU, and 20 a
-// second keep a waiting or paused game well under 1% of a core.
-constexpr double kPoll = 0.05;
+constexpr double kDay = 86400;  // the clock's seconds from midnight to midnight
 
 }  // namespace
 
@@ -59,14 +55,17 @@ void GameDelay(const double& delay) {
             }
             lastState = h.WindowState(host::Form::Pulzan);
         }
-        // Sleep until the next window event, never past the end of the wait
-        // nor longer than one poll, then let the events run. Sleeping first
-        // means the handlers' changes (a pause, a drop, the end of the game)
-        // are looked at as soon as they have run.
-        double bound = kPoll;
+        // Sleep until the next thing is due, then let the events run: the
+        // end of the wait (unless paused), midnight, which ends a wait, and
+        // the tune's restart; any window event ends the sleep at once. A
+        // paused game with no tune to restart sleeps until the player acts.
+        // Sleeping first means the handlers' changes (a pause, a drop, the
+        // end of the game) are looked at as soon as they have run.
+        double bound = SecondsToMusicRestart();
         if (!Paused) {
-            const double left = delay - static_cast<double>(h.Timer() - start);
-            bound = std::clamp(left, 0.0, kPoll);
+            const double now = h.Timer();
+            const double left = delay - static_cast<double>(static_cast<float>(now) - start);
+            bound = std::min({bound, std::max(left, 0.0), std::max(kDay - now, 0.001)});
         }
 #ifndef PULZAN_SPIN_WAIT  // the measurements' reference build polls without a break
         if (bound > 0) {

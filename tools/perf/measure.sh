@@ -128,6 +128,70 @@ pause_sub=$(awk '{print $2}' "$tmp/cpu_sub" | median)
 wait_ref=$(awk '{print $1}' "$tmp/cpu_ref" | median)
 pause_ref=$(awk '{print $2}' "$tmp/cpu_ref" | median)
 
+# Context switches, voluntary and involuntary, of all of a process's threads
+# so far, as "audio other": the audio device's thread (SDL names it
+# SDLAudio...) apart from the rest.
+switches() {
+    local t comm n audio=0 other=0
+    for t in /proc/"$1"/task/*; do
+        comm=$(cat "$t/comm" 2>/dev/null) || continue
+        n=$(awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s + 0}' "$t/status" 2>/dev/null) ||
+            continue
+        case $comm in
+            SDLAudio*) audio=$((audio + n)) ;;
+            *) other=$((other + n)) ;;
+        esac
+    done
+    echo "$audio $other"
+}
+
+# One wake-up run: starts the program with the settings in the directory $2
+# (sounds through SDL's disk driver), F2 for a game at level 0, ten seconds
+# of the game waiting between its fall steps, P, ten seconds paused. Prints
+# wake-ups a second "waiting paused paused_audio": the first two of every
+# thread but the audio device's, the last of the audio device's thread.
+wake_run() {
+    local program=$1 config=$2 window= w0 w1 p0 p1
+    XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+        "$program" >"$tmp/game.log" 2>&1 &
+    game_pid=$!
+    main_shown() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+    poll 200 main_shown || { echo "no main window" >&2; return 1; }
+    xdotool windowfocus --sync "$window" key F2
+    sleep 1
+    w0=$(switches "$game_pid")
+    sleep 10
+    w1=$(switches "$game_pid")
+    xdotool key p
+    shows_pause() { [ "$(xdotool getwindowname "$window")" = "Pulzan32 - Pausao" ]; }
+    poll 50 shows_pause || { echo "the game did not pause" >&2; return 1; }
+    p0=$(switches "$game_pid")
+    sleep 10
+    p1=$(switches "$game_pid")
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+    awk -v w0="$w0" -v w1="$w1" -v p0="$p0" -v p1="$p1" 'BEGIN {
+        split(w0, a); split(w1, b); split(p0, c); split(p1, d)
+        print (b[2] - a[2]) / 10, (d[2] - c[2]) / 10, (d[1] - c[1]) / 10
+    }'
+}
+
+echo "wake-ups of a waiting and a paused game, sounds off and on ($runs runs each, 20 s a run)..." >&2
+mkdir -p "$tmp/config-sound"
+sed 's/Play Sounds=False/Play Sounds=True/' "$tmp/config/Pulzan32.ini" >"$tmp/config-sound/Pulzan32.ini"
+: >"$tmp/wake_quiet"
+: >"$tmp/wake_sound"
+for ((r = 0; r < runs; r++)); do
+    wake_run "$sub/pulzan32" "$tmp/config" >>"$tmp/wake_quiet" || { echo "a wake-up run failed" >&2; exit 1; }
+    wake_run "$sub/pulzan32" "$tmp/config-sound" >>"$tmp/wake_sound" ||
+        { echo "a wake-up run with sounds failed" >&2; exit 1; }
+done
+wake_waiting=$(awk '{print $1}' "$tmp/wake_quiet" | median)
+wake_paused=$(awk '{print $2}' "$tmp/wake_quiet" | median)
+wake_paused_sound=$(awk '{print $2}' "$tmp/wake_sound" | median)
+wake_paused_audio=$(awk '{print $3}' "$tmp/wake_sound" | median)
+
 echo "key to screen ($runs runs of 2000 keys)..." >&2
 : >"$tmp/keys"
 for ((r = 0; r < runs; r++)); do
@@ -207,6 +271,9 @@ table=$(cat <<EOF
 |---|---|---|---|---|
 | CPU of a waiting game at level 0, over 10 s | $(printf '%.2f' "$wait_sub") s | $(printf '%.2f' "$wait_ref") s, the wait spinning | $(ratio "$wait_sub" "$wait_ref") | under 1/100 |
 | CPU of a paused game, over 10 s | $(printf '%.2f' "$pause_sub") s | $(printf '%.2f' "$pause_ref") s, the wait spinning | $(ratio "$pause_sub" "$pause_ref") | under 1/100 |
+| wake-ups a second of a waiting game at level 0, sounds off (context switches of all threads, from /proc) | ${wake_waiting} | | | under 4 (the rules need 2) |
+| wake-ups a second of a paused game, sounds off | ${wake_paused} | | | 0 |
+| wake-ups a second of a paused game, sounds on: all threads but the audio device's; the audio device's thread | ${wake_paused_sound}; ${wake_paused_audio} | | | under 1; the sound's floor, one per buffer |
 | key to screen: key event at the window to the copy onto picBoard done (median; 90th percentile) | ${key_median} µs; ${key_p90} µs | | | under 1 ms |
 | DrawBoard of a fall step (8 tiles and the buffer copy, which repaints the board) | ${draw_move} | | | |
 | DrawBoard of a whole-board change (180 tiles and the copy) | ${draw_whole} | | | |
