@@ -19,12 +19,7 @@ namespace {
 const std::string kPauseCaption = "Pulzan32 - Pausao";
 const std::string kCaption = "Pulzan32";
 
-// Longest sleep between two looks at the clock and the flags. A window event
-// ends the sleep early, so this bounds only how late the wait notices what
-// comes without one: the music's restart time (paused or not) and midnight.
-// Each wake-up costs a little CPU; 20 a second keep a waiting or paused game
-// well under 1% of a core.
-constexpr double kPoll = 0.05;
+constexpr double kDay = 86400;  // the clock's seconds from midnight to midnight
 
 }  // namespace
 
@@ -60,17 +55,19 @@ void GameDelay(const double& delay) {
             }
             lastState = h.WindowState(host::Form::Pulzan);
         }
-        // Sleep until a window event comes, at most one poll and, unless
-        // paused, not past the end of the wait; a host may run the handlers
-        // of the events that end the sleep inside it (the Qt host does).
-        // Then let every event still pending run. The flags and the clock
-        // are looked at again right after, at the top of the loop, so the
-        // handlers' changes (a pause, a drop, the end of the game) count at
-        // once.
-        double bound = kPoll;
+        // Sleep until the next thing is due, then let the events run: the
+        // end of the wait (unless paused), midnight, which ends a wait, and
+        // the tune's restart; any window event ends the sleep at once, and a
+        // host may run the handlers of the events that end it inside the
+        // sleep (the Qt host does). A paused game with no tune to restart
+        // sleeps until the player acts. The flags and the clock are looked at
+        // again right after, at the top of the loop, so the handlers' changes
+        // (a pause, a drop, the end of the game) count at once.
+        double bound = SecondsToMusicRestart();
         if (!Paused) {
-            const double left = delay - static_cast<double>(h.Timer() - start);
-            bound = std::clamp(left, 0.0, kPoll);
+            const double now = h.Timer();
+            const double left = delay - static_cast<double>(static_cast<float>(now) - start);
+            bound = std::min({bound, std::max(left, 0.0), std::max(kDay - now, 0.001)});
         }
 #ifndef PULZAN_SPIN_WAIT  // the measurements' reference build polls without a break
         if (bound > 0) {

@@ -74,8 +74,9 @@ class Host {
     // Handlers may change any game variable and show modal dialogs.
     virtual void DoEvents() = 0;
     // Sleeps until a window event is pending or maxSeconds have passed,
-    // whichever comes first; the events that end the sleep may already run
-    // their handlers inside it. Never spins.
+    // whichever comes first (with maxSeconds infinite, only an event ends
+    // it); the events that end the sleep may already run their handlers
+    // inside it. Never spins.
     virtual void WaitForEvents(double maxSeconds) = 0;
     // The directory that holds the program, without a trailing separator
     // except at the root.

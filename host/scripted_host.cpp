@@ -167,6 +167,7 @@ void ScriptedHost::DoEvents() {
 }
 
 void ScriptedHost::WaitForEvents(double maxSeconds) {
+    sleeps.push_back(maxSeconds);
     // An event that is already due ends the sleep at once, as would a
     // window event waiting in the queue.
     double until = now + std::max(0.0, maxSeconds);

@@ -71,9 +71,15 @@ class ScriptedHost : public Host {
     // "Text StartingLevel|text", "Value FillLines 1", "Enabled SplashOk 1",
     // "AutoRedraw Fandol3 1", "End".
     std::vector<Entry> log;
+    // The longest sleep each WaitForEvents was allowed, in order (infinity:
+    // until the next event).
+    std::vector<double> sleeps;
     // The texts of the entries that start with prefix, in order.
     std::vector<std::string> Calls(std::string_view prefix) const;
-    void ClearLog() { log.clear(); }
+    void ClearLog() {
+        log.clear();
+        sleeps.clear();
+    }
 
     // The last caption, label text, menu state, text and value set.
     std::map<Form, std::string> captions;

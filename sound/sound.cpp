@@ -4,7 +4,9 @@
 
 #include "sound/sound.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "game/game_state.h"
 #include "host/host.h"
@@ -14,6 +16,7 @@ namespace Pulzan {
 namespace {
 
 constexpr double kMusicLength = 150;  // seconds after which the tune is played again
+constexpr double kDay = 86400;        // the clock's seconds from midnight to midnight
 
 // The tune's path as the music commands carry it: quoted when the program
 // directory holds a blank, so that the command keeps the path in one piece.
@@ -57,6 +60,20 @@ void RestartMusic() {
         h.MciSendString("play " + TunePath());
         MusicStart = h.Timer();
     }
+}
+
+double SecondsToMusicRestart() {
+    const double now = host::Get().Timer();
+    double due = std::numeric_limits<double>::infinity();
+    if (PlaySounds) {
+        due = static_cast<double>(MusicStart) + kMusicLength - now;
+    }
+    if (MusicStart > 0) {
+        // At least a moment: the float clock may read a whole day just
+        // before it wraps.
+        due = std::min(due, std::max(kDay - now, 0.001));
+    }
+    return std::max(due, 0.0);
 }
 
 void StopMusic() {

@@ -11,4 +11,8 @@ void PlaySound(const std::string& name);
 void StartMusic();
 void RestartMusic();
 void StopMusic();
+// Seconds from now until RestartMusic plays the tune again: the end of its
+// length when sounds are on, and midnight once a start has been recorded
+// (the clock then falls below it). Infinity when neither can come.
+double SecondsToMusicRestart();
 }  // namespace Pulzan

@@ -555,6 +555,50 @@ DC QtHost::HDC(Picture picture) {
     }
 }
 
+namespace {
+
+// Copies the w x h block at (fx, fy) of from onto (x, y) of dst, a row at a
+// time. When asked to find it, returns the smallest rectangle of dst whose
+// pixels changed; else an empty one.
+QRect CopyBlock(QImage& dst, int x, int y, const QImage& from, int fx, int fy, int w, int h,
+                bool findChange) {
+    const auto rowBytes = static_cast<std::size_t>(4 * w);
+    const qsizetype dstStride = dst.bytesPerLine();
+    const qsizetype fromStride = from.bytesPerLine();
+    uchar* d = dst.bits() + y * dstStride + 4 * x;
+    const uchar* f = from.constBits() + fy * fromStride + 4 * fx;
+    if (!findChange) {
+        for (int row = 0; row < h; ++row, d += dstStride, f += fromStride) {
+            std::memcpy(d, f, rowBytes);
+        }
+        return {};
+    }
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int row = 0; row < h; ++row, d += dstStride, f += fromStride) {
+        if (std::memcmp(d, f, rowBytes) == 0) {
+            continue;
+        }
+        const auto* a = reinterpret_cast<const QRgb*>(d);
+        const auto* b = reinterpret_cast<const QRgb*>(f);
+        int first = 0;
+        while (a[first] == b[first]) {
+            ++first;
+        }
+        int last = w - 1;
+        while (a[last] == b[last]) {
+            --last;
+        }
+        std::memcpy(d, f, rowBytes);
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, row);
+        bottom = row;
+    }
+    return right < 0 ? QRect() : QRect(x + left, y + top, right - left + 1, bottom - top + 1);
+}
+
+}  // namespace
+
 void QtHost::BitBlt(DC dst, int x, int y, int w, int h, DC src, int sx, int sy) {
     QImage* d = Image(dst);
     QImage* s = Image(src);
@@ -581,15 +625,15 @@ void QtHost::BitBlt(DC dst, int x, int y, int w, int h, DC src, int sx, int sy) 
     }
     // A copy within one picture reads the block as it was before the copy.
     const QImage block = d == s ? s->copy(sx, sy, w, h) : QImage();
-    const QImage& from = d == s ? block : *s;
-    const int fx = d == s ? 0 : sx;
-    const int fy = d == s ? 0 : sy;
-    for (int row = 0; row < h; ++row) {
-        std::memcpy(d->scanLine(y + row) + 4 * x, from.constScanLine(fy + row) + 4 * fx,
-                    static_cast<std::size_t>(4 * w));
-    }
-    if (dst == kBoardDC) {
-        main_->board->repaint();  // a copy onto the board shows at once
+    const bool onBoard = dst == kBoardDC;
+    const QRect changed = d == s ? CopyBlock(*d, x, y, block, 0, 0, w, h, onBoard)
+                                 : CopyBlock(*d, x, y, *s, sx, sy, w, h, onBoard);
+    // A copy onto the board shows at once, and repaints only the part whose
+    // pixels it changed: most drawing changes a few cells of the well, and a
+    // copy that changes nothing repaints nothing.
+    if (onBoard && !changed.isEmpty()) {
+        const int b = main_->board->BorderWidth();
+        main_->board->repaint(changed.translated(b, b));
     }
 }
 

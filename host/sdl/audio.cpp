@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,8 +30,12 @@ enum class Device { Closed, Open, Failed };
 struct State {
     Device device = Device::Closed;
     const sdl::Library* lib = nullptr;  // the loaded functions, from the first sound on
-    Mix_Chunk* wave = nullptr;          // the wave file now on the channel
-    Mix_Chunk* fallback = nullptr;      // the default sound, built at first need
+    // Each wave file decoded at its first play and kept, by the path the game
+    // gave, so that a landing does not wait for the disk and the decoder: the
+    // same name gives the same sound for the whole run. Null: a file that
+    // could not be played, which gives the default sound.
+    std::map<std::string, Mix_Chunk*> waves;
+    Mix_Chunk* fallback = nullptr;  // the default sound, built at first need
     Mix_Music* tune = nullptr;
     std::string tuneName;  // the path as the open command gave it
 };
@@ -38,6 +43,9 @@ struct State {
 State state;
 
 constexpr int kChannel = 0;  // waves share one channel: the next cuts off the last
+// The game plays seven wave files; a caller with more names than this starts
+// the store afresh rather than growing it without end.
+constexpr std::size_t kMaxWaves = 32;
 constexpr char kSoundFontDir[] = "/usr/share/sounds/sf2";
 
 bool IsFile(const std::string& path) {
@@ -82,6 +90,14 @@ void ChooseSoundFont() {
     }
 }
 
+// The device takes the mix in buffers of this many frames: 23 ms at 44.1 kHz.
+// A new sound starts in the next buffer the mixer fills, on average half a
+// buffer after the call; the audio thread wakes once per buffer. Shorter
+// buffers would start sounds sooner but wake that thread more often and
+// leave the synthesizer less room before the device runs dry on a busy
+// machine; at this size a sound starts well within 25 ms.
+constexpr int kBufferFrames = 1024;
+
 bool OpenDevice() {
     if (state.device != Device::Closed) {
         return state.device == Device::Open;
@@ -99,7 +115,8 @@ bool OpenDevice() {
         return false;
     }
     ChooseSoundFont();
-    if (state.lib->Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (state.lib->Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) !=
+        0) {
         state.lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -169,6 +186,34 @@ Mix_Chunk* Fallback() {
     return state.fallback;
 }
 
+// Frees every kept wave; the channel must be halted.
+void ForgetWaves() {
+    for (auto& [path, chunk] : state.waves) {
+        if (chunk != nullptr) {
+            state.lib->Mix_FreeChunk(chunk);
+        }
+    }
+    state.waves.clear();
+}
+
+// The decoded wave of a path, read at its first play; the default sound for
+// a file that cannot be played. Only a regular file is opened: a FIFO in its
+// place would block the game until somebody wrote to it.
+Mix_Chunk* Wave(const std::string& path) {
+    auto it = state.waves.find(path);
+    if (it == state.waves.end()) {
+        if (state.waves.size() >= kMaxWaves) {
+            ForgetWaves();
+        }
+        const std::string file = Resolve(path);
+        Mix_Chunk* chunk = IsFile(file) ? state.lib->Mix_LoadWAV_RW(
+                                              state.lib->SDL_RWFromFile(file.c_str(), "rb"), 1)
+                                        : nullptr;
+        it = state.waves.emplace(path, chunk).first;
+    }
+    return it->second != nullptr ? it->second : Fallback();
+}
+
 bool OpenTune(const std::string& name) {
     if (state.tune != nullptr && state.tuneName == name) {
         return true;  // already open: a second open changes nothing
@@ -234,13 +279,7 @@ void PlayWave(const std::string& path) {
         return;
     }
     state.lib->Mix_HaltChannel(kChannel);
-    if (state.wave != nullptr) {
-        state.lib->Mix_FreeChunk(state.wave);
-        state.wave = nullptr;
-    }
-    state.wave =
-        state.lib->Mix_LoadWAV_RW(state.lib->SDL_RWFromFile(Resolve(path).c_str(), "rb"), 1);
-    Mix_Chunk* chunk = state.wave != nullptr ? state.wave : Fallback();
+    Mix_Chunk* chunk = Wave(path);
     if (chunk != nullptr) {
         state.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);
     }
@@ -271,9 +310,7 @@ void Shutdown() {
     if (state.device == Device::Open) {
         state.lib->Mix_HaltChannel(-1);
         CloseTune();
-        if (state.wave != nullptr) {
-            state.lib->Mix_FreeChunk(state.wave);
-        }
+        ForgetWaves();
         if (state.fallback != nullptr) {
             state.lib->Mix_FreeChunk(state.fallback);
         }

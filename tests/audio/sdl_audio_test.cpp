@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -242,6 +245,45 @@ TEST_F(SdlAudio, UnplayableWaveGivesTheDefaultSound) {
         EXPECT_TRUE(WaitAudible());
         audio::Shutdown();
     }
+}
+
+TEST_F(SdlAudio, WaveFileIsReadAtItsFirstPlayAndKeptForTheRun) {
+    const fs::path wave = dir_ / "kept.wav";
+    WriteLevelWave(wave, 6000, 0.3);
+    audio::PlayWave(wave.string());
+    ASSERT_TRUE(WaitFor([](const Samples& s) { return EndOfLevelRun(s, 6000) > 0; }));
+    // Changed on disk after its first play: the next play is the sound
+    // already decoded, not a new read of the file.
+    WriteLevelWave(wave, -6000, 0.3);
+    const std::size_t from = Output().size();
+    audio::PlayWave(wave.string());
+    const Samples later = NextSamples(from, 2 * 44100);
+    EXPECT_GT(EndOfLevelRun(later, 6000), 0u);
+    EXPECT_EQ(EndOfLevelRun(later, -6000), 0u);
+}
+
+TEST_F(SdlAudio, FifoInPlaceOfAWaveGivesTheDefaultSoundWithoutWaiting) {
+    const fs::path fifo = dir_ / "Sound3.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> returned{false};
+    std::thread play([&] {
+        audio::PlayWave(fifo.string());
+        returned = true;
+    });
+    for (int k = 0; k < 200 && !returned; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    const bool blocked = !returned;
+    if (blocked) {
+        // Lets a call stuck in opening the FIFO go on, so the test can end.
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    play.join();
+    EXPECT_FALSE(blocked) << "the wave call waited for a writer of the FIFO";
+    EXPECT_TRUE(WaitAudible());
 }
 
 TEST_F(SdlAudio, NextWaveCutsOffTheOneStillPlaying) {

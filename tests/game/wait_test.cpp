@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace Pulzan;
+using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 
 const std::string kPaused = "Caption Pulzan|Pulzan32 - Pausao";
@@ -132,6 +134,34 @@ TEST_F(Wait, ALongPauseRestartsTheMusicEvery150Seconds) {
         EXPECT_NEAR(plays[i], 150.0 * static_cast<double>(i + 1), 0.05);
     }
     EXPECT_NEAR(h.now - start, 610.0, kTick);
+}
+
+TEST_F(Wait, AnUnpausedWaitSleepsOnceToItsEnd) {
+    PlaySounds = true;
+    MusicStart = h.Timer();
+    GameDelay(0.5);
+    EXPECT_THAT(h.sleeps, ElementsAre(DoubleNear(0.5, kTick)));
+}
+
+TEST_F(Wait, APausedWaitSleepsUntilThePlayerActsOrTheTuneIsDue) {
+    // Sounds off: nothing is due until the player resumes.
+    After(0.1, [] { Paused = true; });
+    After(1000.0, [] { Paused = false; });
+    GameDelay(0.5);
+    EXPECT_THAT(h.sleeps,
+                ElementsAre(DoubleNear(0.5, kTick), std::numeric_limits<double>::infinity()));
+
+    // Sounds on: it wakes for each restart of the tune, on time.
+    h.ClearLog();
+    start = h.now;
+    PlaySounds = true;
+    MusicStart = h.Timer();
+    Paused = true;
+    After(400.0, [] { Paused = false; });
+    GameDelay(0.5);
+    EXPECT_THAT(TimesOf("Mci play"), ElementsAre(DoubleNear(150, kTick), DoubleNear(300, kTick)));
+    EXPECT_THAT(h.sleeps, ElementsAre(DoubleNear(150, kTick), DoubleNear(150, kTick),
+                                      DoubleNear(150, kTick)));
 }
 
 TEST_F(Wait, APausedWaitCopiesTheBufferWhenTheWindowStateChanges) {

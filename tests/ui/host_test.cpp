@@ -4,13 +4,17 @@
 
 // The Qt host: device contexts over images and the board drawing on them,
 // the preview, labels and menus, keys and window events, the runtime services.
+#include <gmock/gmock.h>
+
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <QWindowStateChangeEvent>
 #include <cstdlib>
+#include <vector>
 
 #include "game/pieces.h"
 #include "qt_fixture.h"
@@ -111,6 +115,56 @@ TEST_F(QtHostTest, TheVisibleBoardKeepsTheLastImageCopiedOntoIt) {
     w.board->render(&shot);
     EXPECT_EQ(shot.copy(2, 2, 16, 16), pics::Tile(4));
     EXPECT_EQ(shot.pixel(2 + 159, 2 + 287), pics::kGrey);
+}
+
+// Records the parts of a widget that get painted.
+class PaintLog : public QObject {
+  public:
+    explicit PaintLog(QWidget* w) { w->installEventFilter(this); }
+    std::vector<QRect> parts;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            parts.push_back(static_cast<QPaintEvent*>(e)->rect());
+        }
+        return false;
+    }
+};
+
+TEST_F(QtHostTest, ACopyOntoTheBoardRepaintsOnlyThePixelsItChanges) {
+    ui::MainWindow& w = h.Main();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const host::DC board = h.HDC(Picture::Board);
+    const host::DC buffer = h.HDC(Picture::Buffer);
+    h.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
+    PaintLog log(w.board);
+
+    // Cell (4, 6) changes in the buffer: the copy paints that square alone,
+    // inside the board's two-pixel border.
+    QPainter(h.Image(buffer)).fillRect(1 + 48, 1 + 80, 16, 16, QColor(1, 2, 3));
+    h.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
+    EXPECT_THAT(log.parts, ::testing::ElementsAre(QRect(2 + 48, 2 + 80, 16, 16)));
+    EXPECT_EQ(*h.Image(board), h.Image(buffer)->copy(1, 1, 160, 288));
+
+    // Two cells far apart: one rectangle around both.
+    log.parts.clear();
+    QPainter(h.Image(buffer)).fillRect(1, 1, 16, 16, QColor(4, 5, 6));
+    QPainter(h.Image(buffer)).fillRect(1 + 144, 1 + 272, 16, 16, QColor(4, 5, 6));
+    h.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
+    EXPECT_THAT(log.parts, ::testing::ElementsAre(QRect(2, 2, 160, 288)));
+
+    // A copy that changes nothing paints nothing.
+    log.parts.clear();
+    h.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
+    EXPECT_TRUE(log.parts.empty());
+
+    // Painted whole again (as when uncovered), the board shows its image.
+    QImage shot(w.board->size(), QImage::Format_RGB32);
+    w.board->render(&shot);
+    EXPECT_EQ(shot.copy(2, 2, 160, 288), *h.Image(board));
+    w.hide();
 }
 
 TEST_F(QtHostTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {

@@ -48,6 +48,10 @@ TEST_F(WindowGame, FirstStartGameMovesPauseEndAndHighScore) {
     // file, and loading the plugins costs start-up time and memory.
     const std::string maps = wintest::ReadFile("/proc/" + std::to_string(game_.pid) + "/maps");
     EXPECT_EQ(maps.find("/imageformats/"), std::string::npos);
+    // Repaints go through the X connection, not through memory shared with
+    // the server, whose answer to every repaint would wake the game.
+    EXPECT_EQ(maps.find("memfd:xorg"), std::string::npos);
+    EXPECT_EQ(maps.find("SYSV"), std::string::npos);
     Focus(main_);
 
     // F2: a piece enters rows 1 and 2 of the well.

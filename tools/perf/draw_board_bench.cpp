@@ -9,11 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <cstring>
 
 #include "game/game_state.h"
 #include "host/qt/qt_host.h"
 #include "ui/draw_board.h"
+#include "ui/qt/application.h"
 #include "ui/qt/forms.h"
 
 namespace {
@@ -37,7 +40,8 @@ void Step(const Board& to) {
 }
 
 // A fall step of a lying I piece on a half-full well: four cells vacated and
-// four covered, the most a move, a turn or a fall step changes.
+// four covered, the most a move, a turn or a fall step changes. The copy onto
+// the board repaints the part that changed.
 void BM_DrawBoardMove(benchmark::State& state) {
     Board a{}, b{};
     for (int c = 1; c <= Pulzan::kColumns; ++c) {
@@ -89,10 +93,18 @@ BENCHMARK(BM_CopyBuffer)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Set up as the program sets itself up, so that repaints reach the
+    // display the same way.
+    const auto app = ui::MakeApplication(argc, argv);
     host::QtHost platform;
     host::Set(&platform);
     platform.Main().show();
+    // A window not yet exposed paints nothing: wait for it, a bounded while.
+    QElapsedTimer shown;
+    shown.start();
+    while (!platform.Main().windowHandle()->isExposed() && shown.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     QApplication::processEvents();
     FetchHandles(platform);
 

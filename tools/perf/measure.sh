@@ -45,7 +45,7 @@ echo "building the program and the reference..." >&2
 configure "$sub" -DPULZAN_SPIN_WAIT=OFF
 configure "$ref" -DPULZAN_SPIN_WAIT=ON
 cmake --build "$sub" -j2 --target pulzan32 pulzan_probe pulzan_draw_bench pulzan_empty_window \
-    pulzan_label_window pulzan_text_window pulzan_startup >/dev/null
+    pulzan_label_window pulzan_text_window pulzan_startup pulzan_sound_latency >/dev/null
 cmake --build "$ref" -j2 --target pulzan32 pulzan_probe >/dev/null
 
 tmp=$(mktemp -d /tmp/pulzan-perf-XXXXXX)
@@ -128,6 +128,70 @@ pause_sub=$(awk '{print $2}' "$tmp/cpu_sub" | median)
 wait_ref=$(awk '{print $1}' "$tmp/cpu_ref" | median)
 pause_ref=$(awk '{print $2}' "$tmp/cpu_ref" | median)
 
+# Context switches, voluntary and involuntary, of all of a process's threads
+# so far, as "audio other": the audio device's thread (SDL names it
+# SDLAudio...) apart from the rest.
+switches() {
+    local t comm n audio=0 other=0
+    for t in /proc/"$1"/task/*; do
+        comm=$(cat "$t/comm" 2>/dev/null) || continue
+        n=$(awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s + 0}' "$t/status" 2>/dev/null) ||
+            continue
+        case $comm in
+            SDLAudio*) audio=$((audio + n)) ;;
+            *) other=$((other + n)) ;;
+        esac
+    done
+    echo "$audio $other"
+}
+
+# One wake-up run: starts the program with the settings in the directory $2
+# (sounds through SDL's disk driver), F2 for a game at level 0, ten seconds
+# of the game waiting between its fall steps, P, ten seconds paused. Prints
+# wake-ups a second "waiting paused paused_audio": the first two of every
+# thread but the audio device's, the last of the audio device's thread.
+wake_run() {
+    local program=$1 config=$2 window= w0 w1 p0 p1
+    XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+        "$program" >"$tmp/game.log" 2>&1 &
+    game_pid=$!
+    main_shown() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+    poll 200 main_shown || { echo "no main window" >&2; return 1; }
+    xdotool windowfocus --sync "$window" key F2
+    sleep 1
+    w0=$(switches "$game_pid")
+    sleep 10
+    w1=$(switches "$game_pid")
+    xdotool key p
+    shows_pause() { [ "$(xdotool getwindowname "$window")" = "Pulzan32 - Pausao" ]; }
+    poll 50 shows_pause || { echo "the game did not pause" >&2; return 1; }
+    p0=$(switches "$game_pid")
+    sleep 10
+    p1=$(switches "$game_pid")
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+    awk -v w0="$w0" -v w1="$w1" -v p0="$p0" -v p1="$p1" 'BEGIN {
+        split(w0, a); split(w1, b); split(p0, c); split(p1, d)
+        print (b[2] - a[2]) / 10, (d[2] - c[2]) / 10, (d[1] - c[1]) / 10
+    }'
+}
+
+echo "wake-ups of a waiting and a paused game, sounds off and on ($runs runs each, 20 s a run)..." >&2
+mkdir -p "$tmp/config-sound"
+sed 's/Play Sounds=False/Play Sounds=True/' "$tmp/config/Pulzan32.ini" >"$tmp/config-sound/Pulzan32.ini"
+: >"$tmp/wake_quiet"
+: >"$tmp/wake_sound"
+for ((r = 0; r < runs; r++)); do
+    wake_run "$sub/pulzan32" "$tmp/config" >>"$tmp/wake_quiet" || { echo "a wake-up run failed" >&2; exit 1; }
+    wake_run "$sub/pulzan32" "$tmp/config-sound" >>"$tmp/wake_sound" ||
+        { echo "a wake-up run with sounds failed" >&2; exit 1; }
+done
+wake_waiting=$(awk '{print $1}' "$tmp/wake_quiet" | median)
+wake_paused=$(awk '{print $2}' "$tmp/wake_quiet" | median)
+wake_paused_sound=$(awk '{print $2}' "$tmp/wake_sound" | median)
+wake_paused_audio=$(awk '{print $3}' "$tmp/wake_sound" | median)
+
 echo "key to screen ($runs runs of 2000 keys)..." >&2
 : >"$tmp/keys"
 for ((r = 0; r < runs; r++)); do
@@ -179,6 +243,15 @@ cad_sub=$("$sub/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
 cad_ref=$("$ref/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
     { echo "the reference's cadence probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
 
+echo "sound latency (41 trials of each kind, through SDL's disk driver)..." >&2
+latency=$("$sub/tools/perf/pulzan_sound_latency" 41 2>/dev/null) ||
+    { echo "the sound latency run failed" >&2; exit 1; }
+# "<median> ms; <p90> ms" of one series.
+latency_cell() { printf '%s ms; %s ms' "$(field "$1_median_ms" <<<"$latency")" "$(field "$1_p90_ms" <<<"$latency")"; }
+buffer_frames=$(field buffer_frames <<<"$latency")
+buffer_ms=$(field period_ms <<<"$latency")
+buffer_rate=$(field rate <<<"$latency")
+
 # --- the table ----------------------------------------------------------------
 ratio() { awk -v s="$1" -v r="$2" 'BEGIN {if (s <= 0) print "< 1/" int(r / 0.01); else if (s < r) printf "1/%d\n", r / s + 0.5; else printf "%.2f\n", s / r}'; }
 ratio_of() { awk -v s="$1" -v r="$2" 'BEGIN {printf "%.2f\n", s / r}'; }
@@ -198,6 +271,9 @@ table=$(cat <<EOF
 |---|---|---|---|---|
 | CPU of a waiting game at level 0, over 10 s | $(printf '%.2f' "$wait_sub") s | $(printf '%.2f' "$wait_ref") s, the wait spinning | $(ratio "$wait_sub" "$wait_ref") | under 1/100 |
 | CPU of a paused game, over 10 s | $(printf '%.2f' "$pause_sub") s | $(printf '%.2f' "$pause_ref") s, the wait spinning | $(ratio "$pause_sub" "$pause_ref") | under 1/100 |
+| wake-ups a second of a waiting game at level 0, sounds off (context switches of all threads, from /proc) | ${wake_waiting} | | | under 4 (the rules need 2) |
+| wake-ups a second of a paused game, sounds off | ${wake_paused} | | | 0 |
+| wake-ups a second of a paused game, sounds on: all threads but the audio device's; the audio device's thread | ${wake_paused_sound}; ${wake_paused_audio} | | | under 1; the sound's floor, one per buffer |
 | key to screen: key event at the window to the copy onto picBoard done (median; 90th percentile) | ${key_median} µs; ${key_p90} µs | | | under 1 ms |
 | DrawBoard of a fall step (8 tiles and the buffer copy, which repaints the board) | ${draw_move} | | | |
 | DrawBoard of a whole-board change (180 tiles and the copy) | ${draw_whole} | | | |
@@ -207,6 +283,10 @@ table=$(cat <<EOF
 | start-up and peak memory of a Qt window with one line of text, against the empty window | $(printf '%.0f' "$ms_label") ms; $(mib "$kib_label") | $(printf '%.0f' "$ms_empty") ms; $(mib "$kib_empty"), an empty Qt window | $(ratio_of "$ms_label" "$ms_empty"); $(ratio_of "$kib_label" "$kib_empty") | |
 | the game's start-up and peak memory against a Qt window with a menu bar and a line of text | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sub" "$ms_text"); $(ratio_of "$kib_sub" "$kib_text") | |
 | fall cadence: mean gap between fall steps over 100 steps at level 0 (TickDelay 0.5 s) | $(cadence_cell "$cad_sub") | $(cadence_cell "$cad_ref"), the wait spinning | $cad_sub_pct | within 1% |
+| sound: wave call to its first samples handed to the device, a file's first play (median; 90th percentile) | $(latency_cell first) | | | under 25 ms (median) |
+| sound: the same for a wave played again (kept decoded) | $(latency_cell again) | | | under 25 ms (median) |
+| sound: a landing (MoveDown) to the first samples of its sound | $(latency_cell landing) | | | under 25 ms (median) |
+| sound: the tune's play command to its first notes (opens the tune and the sound font) | $(latency_cell tune) | | | |
 EOF
 )
 notes=$(cat <<EOF
@@ -219,7 +299,13 @@ peak memory is the maximum resident set of the process from start to its
 window shown and closed half a second later. The clock the wait reads is
 single-precision seconds since midnight, whose steps are about 8 ms late in
 the day, so single gaps scatter by that much around TickDelay while their
-mean keeps to it.
+mean keeps to it. Sound latency is measured in process through SDL's disk
+driver, which takes one buffer of $buffer_frames frames ($buffer_ms ms at $buffer_rate Hz) at
+the pace of playback: a sound starts in the next buffer the mixer fills, so
+half a buffer late on average and at most one buffer late. That buffer
+size keeps the median well under its aim while the audio thread wakes about
+43 times a second as a sound plays; half of it would halve the latency and
+double those wake-ups, and leave the synthesizer less room on a busy machine.
 EOF
 )
 

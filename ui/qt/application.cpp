@@ -46,6 +46,14 @@ std::thread WarmUpFonts() {
 }  // namespace
 
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
+    // On X, Qt hands each repaint to the server in shared memory and, before
+    // it paints the same place again, waits for the server's word that it has
+    // read it: a round trip per repaint, and two threads woken at every fall
+    // step. The game's repaints are a few cells of the well, which go as
+    // cheaply through the connection itself. A setting of the user's wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     std::thread fonts = WarmUpFonts();

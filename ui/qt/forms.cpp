@@ -193,7 +193,7 @@ PictureBox::PictureBox(QWidget* parent, int clientWidth, int clientHeight, bool 
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const int b = BorderWidth();
@@ -211,7 +211,9 @@ void PictureBox::paintEvent(QPaintEvent*) {
         p.fillRect(1, h - 2, w - 2, 1, kGreyColour);
         p.fillRect(w - 2, 1, 1, h - 2, kGreyColour);
     }
-    p.drawImage(QRect(b, b, image_.width(), image_.height()), image_);
+    // Only the part asked for: a copy onto the board repaints what it changed.
+    const QRect part = event->rect() & QRect(b, b, image_.width(), image_.height());
+    p.drawImage(part, image_, part.translated(-b, -b));
 }
 
 QLabel* MakeImage(QWidget* parent, double left, double top) {

@@ -1,0 +1,238 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// How long a sound takes from the call that starts it to its first samples
+// handed to the audio device, in process, through SDL's disk audio driver
+// (which takes each buffer at the pace of real playback).
+//
+//     pulzan_sound_latency [TRIALS]
+//
+// The mixer's post-mix hook sees every buffer just before it goes to the
+// device; a trial starts the clock right before the call and stops it at the
+// first buffer that holds the new sound. Trials start at random moments, so
+// that they fall at every point of the buffer's period. Four series:
+//     first   a wave file played for the first time (read and decoded)
+//     again   the same wave file played again
+//     landing a piece landing in the rules (MoveDown), whose landing sound
+//             goes through the host's wave call to the same sound code
+//     tune    the play command of the tune, to its first notes
+// Prints one line: "buffer_frames N rate R period_ms P" and, for each series,
+// "<series>_median_ms M <series>_p90_ms Q".
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/fall.h"
+#include "game/game_state.h"
+#include "host/scripted_host.h"
+#include "host/sdl/audio.h"
+#include "tests/game/rules_support.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::atomic<bool> armed{false};
+std::atomic<std::int64_t> heardAt{0};  // steady clock, nanoseconds
+std::atomic<int> silentBuffers{0};
+std::atomic<int> bufferBytes{0};
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+// Runs on the audio thread for every buffer, after mixing.
+void PostMix(void*, Uint8* stream, int len) {
+    bufferBytes = len;
+    const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+    bool audible = false;
+    for (int i = 0; i < len / 2; ++i) {
+        if (std::abs(s[i]) > 64) {
+            audible = true;
+            break;
+        }
+    }
+    silentBuffers = audible ? 0 : silentBuffers + 1;
+    if (audible && armed.exchange(false)) {
+        heardAt = Now();
+    }
+}
+
+void Put(std::string& b, std::uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) {
+        b += static_cast<char>((v >> (8 * k)) & 0xff);
+    }
+}
+
+// A short mono wave of one constant level, as loud as a game sound.
+void WriteWave(const fs::path& path, double seconds) {
+    const int rate = 22050;
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    std::string b = "RIFF";
+    Put(b, 36 + frames * 2, 4);
+    b += "WAVEfmt ";
+    Put(b, 16, 4);
+    Put(b, 1, 2);
+    Put(b, 1, 2);
+    Put(b, rate, 4);
+    Put(b, rate * 2, 4);
+    Put(b, 2, 2);
+    Put(b, 16, 2);
+    b += "data";
+    Put(b, frames * 2, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        Put(b, 6000, 2);
+    }
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+// Waits until the device has gone quiet for a few buffers, then a random
+// part of a buffer's period more.
+void QuietThenRandomPause(std::mt19937& rng) {
+    const auto start = Clock::now();
+    while (silentBuffers < 3 && Clock::now() - start < std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::uniform_int_distribution<int> us(0, 50000);
+    std::this_thread::sleep_for(std::chrono::microseconds(us(rng)));
+}
+
+// Milliseconds from the start of `call` to the first buffer that holds sound;
+// negative when nothing was heard within two seconds.
+double Trial(const std::function<void()>& call) {
+    heardAt = 0;
+    const std::int64_t start = Now();
+    armed = true;
+    call();
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (heardAt == 0 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    armed = false;
+    return heardAt == 0 ? -1.0 : static_cast<double>(heardAt - start) / 1e6;
+}
+
+double Quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1)))];
+}
+
+// The scripted host, except that its wave call really sounds.
+class SoundingHost : public host::ScriptedHost {
+  public:
+    void SndPlaySound(const std::string& path, unsigned flags) override {
+        ScriptedHost::SndPlaySound(path, flags);
+        audio::PlayWave(path);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int trials = argc > 1 ? std::max(5, std::atoi(argv[1])) : 41;
+    const fs::path dir = fs::temp_directory_path() / ("pulzan-latency-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+
+    // The first sound loads the libraries and opens the device; then the
+    // hook goes onto the mixer the sound code loaded.
+    WriteWave(dir / "warm.wav", 0.02);
+    audio::PlayWave((dir / "warm.wav").string());
+    void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    auto setPostMix =
+        mixer != nullptr
+            ? reinterpret_cast<decltype(&Mix_SetPostMix)>(dlsym(mixer, "Mix_SetPostMix"))
+            : nullptr;
+    auto querySpec = mixer != nullptr
+                         ? reinterpret_cast<decltype(&Mix_QuerySpec)>(dlsym(mixer, "Mix_QuerySpec"))
+                         : nullptr;
+    if (setPostMix == nullptr || querySpec == nullptr) {
+        std::fprintf(stderr, "pulzan_sound_latency: no sound device could be opened\n");
+        return 1;
+    }
+    setPostMix(PostMix, nullptr);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    querySpec(&rate, &format, &channels);
+
+    std::mt19937 rng(12345);
+    std::vector<double> first, again, landing, tune;
+    auto record = [](std::vector<double>& into, double ms) {
+        if (ms >= 0) {
+            into.push_back(ms);
+        }
+    };
+    for (int k = 0; k < trials; ++k) {
+        const fs::path fresh = dir / ("first" + std::to_string(k) + ".wav");
+        WriteWave(fresh, 0.02);
+        QuietThenRandomPause(rng);
+        record(first, Trial([&] { audio::PlayWave(fresh.string()); }));
+    }
+    WriteWave(dir / "again.wav", 0.02);
+    audio::PlayWave((dir / "again.wav").string());
+    for (int k = 0; k < trials; ++k) {
+        QuietThenRandomPause(rng);
+        record(again, Trial([&] { audio::PlayWave((dir / "again.wav").string()); }));
+    }
+
+    // A piece just above the floor: the next fall step lands it, and the
+    // rules play the landing sound from the program's directory.
+    SoundingHost h;
+    h.appPath = PULZAN_DATA_DIR;
+    host::Set(&h);
+    for (int k = 0; k < trials; ++k) {
+        Pulzan::ResetModule();
+        rules_test::UseHostHandles(h);
+        Pulzan::PlaySounds = true;
+        rules_test::Place(7, 1, 5, Pulzan::kRows - 1);
+        Pulzan::PrevGame = Pulzan::Game;
+        QuietThenRandomPause(rng);
+        record(landing, Trial([] { Pulzan::MoveDown(); }));
+        h.ClearLog();
+    }
+    host::Set(nullptr);
+
+    const std::string tunePath = std::string(PULZAN_DATA_DIR) + "/Pulzan32.mid";
+    for (int k = 0; k < std::min(trials, 11); ++k) {
+        audio::SendMusicCommand("close " + tunePath);
+        QuietThenRandomPause(rng);
+        record(tune, Trial([&] { audio::SendMusicCommand("play " + tunePath); }));
+    }
+    audio::SendMusicCommand("close " + tunePath);
+    audio::Shutdown();
+    fs::remove_all(dir);
+
+    const int frames = bufferBytes / (channels * SDL_AUDIO_BITSIZE(format) / 8);
+    std::printf("buffer_frames %d rate %d period_ms %.2f", frames, rate, 1000.0 * frames / rate);
+    const std::pair<const char*, const std::vector<double>*> series[] = {
+        {"first", &first}, {"again", &again}, {"landing", &landing}, {"tune", &tune}};
+    for (const auto& [name, v] : series) {
+        if (v->empty()) {
+            std::printf(" %s_median_ms - %s_p90_ms -", name, name);
+        } else {
+            std::printf(" %s_median_ms %.2f %s_p90_ms %.2f", name, Quantile(*v, 0.5), name,
+                        Quantile(*v, 0.9));
+        }
+    }
+    std::printf("\n");
+    return 0;
+}
