@@ -12,7 +12,7 @@ PULZAN_PACKAGES=(
     libsdl2-mixer-dev timgm6mb-soundfont
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool
-    dpkg-dev reuse
+    dpkg-dev reuse lintian desktop-file-utils appstream
 )
 
 pulzan_missing_packages() {
