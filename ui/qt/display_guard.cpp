@@ -34,12 +34,17 @@ DisplayGuard::DisplayGuard() {
     // Standard error goes to an unnamed file in memory: libwayland and Xlib
     // print straight to it, past Qt's message handler.
     std::fflush(stderr);
-    caught_ = ::memfd_create("pulzan32-stderr", MFD_CLOEXEC);
-    if (caught_ >= 0) {
-        saved_stderr_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        if (saved_stderr_ < 0 || ::dup2(caught_, STDERR_FILENO) < 0) {
-            ::close(caught_);
-            caught_ = -1;
+    // With standard error closed at start, nothing is caught.
+    saved_stderr_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (saved_stderr_ >= 0) {
+        caught_ = ::memfd_create("pulzan32-stderr", MFD_CLOEXEC);
+        if (caught_ < 0 || ::dup2(caught_, STDERR_FILENO) < 0) {
+            if (caught_ >= 0) {
+                ::close(caught_);
+                caught_ = -1;
+            }
+            ::close(saved_stderr_);
+            saved_stderr_ = -1;
         }
     }
     active = this;
