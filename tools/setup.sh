@@ -13,7 +13,7 @@ PULZAN_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool fonts-freefont-ttf
     weston qt6-wayland libweston-10-dev
-    dpkg-dev reuse
+    dpkg-dev reuse lintian desktop-file-utils appstream
 )
 
 pulzan_missing_packages() {

@@ -87,9 +87,14 @@ desktop=$share/applications/pulzan32.desktop
 grep -qx 'Icon=pulzan32' "$desktop" || fail "desktop entry icon"
 grep -qx 'Exec=pulzan32' "$desktop" || fail "desktop entry command"
 ls "$share"/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no metainfo"
-if command -v appstreamcli >/dev/null; then
-    appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
-fi
+command -v appstreamcli >/dev/null || fail "appstreamcli is not installed (package appstream)"
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+
+# The installed command answers --version and --help with no display at all.
+version=$(env -i "$root/usr/games/pulzan32" --version 2>&1) || fail "--version: $version"
+[ "$(head -n 1 <<<"$version")" = "Pulzan32 $(dpkg-deb -f "$deb" Version)" ] ||
+    fail "--version printed: $version"
+env -i "$root/usr/games/pulzan32" --help | grep -q '^Usage: pulzan32' || fail "--help"
 
 # --- running it ---------------------------------------------------------------
 exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset 2>"$tmp/xvfb.log")

@@ -5,17 +5,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Validates the desktop entry and the AppStream metainfo with the desktop's
-# own tools, where they are installed.
+# own tools (packages desktop-file-utils and appstream, which tools/setup.sh
+# installs). A missing tool fails the test.
 #     metadata_test.sh appstream|desktop FILE
-# Exit status 77 (skipped) when the tool is missing.
 set -uo pipefail
+need() {
+    command -v "$1" >/dev/null || { echo "FAILED: $1 is not installed (package $2)"; exit 1; }
+}
 case $1 in
     appstream)
-        command -v appstreamcli >/dev/null || { echo "SKIPPED: appstreamcli is not installed"; exit 77; }
+        need appstreamcli appstream
         exec appstreamcli validate --no-net "$2" ;;
     desktop)
-        command -v desktop-file-validate >/dev/null ||
-            { echo "SKIPPED: desktop-file-validate is not installed"; exit 77; }
+        need desktop-file-validate desktop-file-utils
         exec desktop-file-validate "$2" ;;
 esac
 echo "usage: metadata_test.sh appstream|desktop FILE" >&2

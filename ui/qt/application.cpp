@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <thread>
 
+#include "ui/qt/display_guard.h"
 #include "ui/qt/pictures.h"
 #include "ui/qt/twips.h"
 
@@ -56,9 +57,14 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
     }
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    std::thread fonts = WarmUpFonts();
-    auto app = std::make_unique<QApplication>(argc, argv);
-    fonts.join();
+    std::unique_ptr<QApplication> app;
+    {
+        // Without a display the program says so and exits here.
+        DisplayGuard guard;
+        std::thread fonts = WarmUpFonts();
+        app = std::make_unique<QApplication>(argc, argv);
+        fonts.join();
+    }
     QApplication::setStyle(new Style);
     QApplication::setApplicationName(QStringLiteral("Pulzan32"));
     QApplication::setQuitOnLastWindowClosed(false);

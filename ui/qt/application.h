@@ -14,6 +14,8 @@ namespace ui {
 // Creates the application with whole-number scaling on high-density screens
 // (tiles stay crisp), the program's name, font and icon, and no quitting when
 // the last window closes: the program ends only through its main window.
+// Where no display can be opened, it prints one line on standard error and
+// exits with status 1.
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv);
 
 }  // namespace ui

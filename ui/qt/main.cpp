@@ -2,14 +2,34 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Pulzan32: starts the splash, which loads everything and hands over to the
-// main window. The program ends only through the main window's unload step.
+// Pulzan32: answers --version and --help without a display; otherwise starts
+// the splash, which loads everything and hands over to the main window. The
+// program ends only through the main window's unload step.
 #include <QApplication>
+#include <cstdio>
 
 #include "host/qt/qt_host.h"
+#include "ui/command_line.h"
 #include "ui/qt/application.h"
 
+namespace {
+
+int Print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    switch (ui::ReadCommandLine(argc, argv)) {
+        case ui::Request::Version:
+            return Print(ui::VersionText());
+        case ui::Request::Help:
+            return Print(ui::HelpText());
+        case ui::Request::Play:
+            break;
+    }
     const auto app = ui::MakeApplication(argc, argv);
 
     host::QtHost platform;

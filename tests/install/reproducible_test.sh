@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Builds the Debian package twice from the commit checked out in SOURCE_DIR,
+# each time from its own clone in its own place (different paths, of
+# different lengths and depths), and compares the two packages byte for byte.
+# Their files must carry the time of that commit. Only the package's targets
+# are built, as a packager would (RelWithDebInfo, so debug information is
+# made and stripped). ccache is used where the caller set it up, but with
+# absolute paths, in its depend mode and with a cache of this test's own
+# (kept in SCRATCH_DIR/ccache): its preprocessor mode takes two spellings of
+# one include path for the same, though the debug information differs, and
+# so could hide a path that leaks.
+#     reproducible_test.sh SOURCE_DIR SCRATCH_DIR CMAKE CPACK
+# Exit status 77 (skipped) when the source is not a git checkout.
+set -uo pipefail
+
+src=$1
+scratch=$2
+cmake=$3
+cpack=$4
+
+fail() { echo "FAILED: $*"; exit 1; }
+command -v git >/dev/null || { echo "SKIPPED: git is not installed"; exit 77; }
+commit=$(git -C "$src" rev-parse --verify HEAD 2>/dev/null) ||
+    { echo "SKIPPED: $src is not a git checkout"; exit 77; }
+epoch=$(git -C "$src" log -1 --format=%ct "$commit")
+if [ -n "$(git -C "$src" status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+    echo "note: changes not committed in $src are not part of this comparison"
+fi
+
+unset SOURCE_DATE_EPOCH CCACHE_BASEDIR
+export CCACHE_DEPEND=1 CCACHE_DIR=$scratch/ccache
+one=$scratch/a
+two=$scratch/second-build-place/deeper
+rm -rf "$one" "$two" "$scratch/x1" "$scratch/x2"
+# build NAME SOURCE BUILD: clones the commit to SOURCE, builds the package
+# in BUILD and leaves it in BUILD/package.deb.
+build() {
+    local name=$1 source=$2 dir=$3
+    mkdir -p "$(dirname "$source")" "$dir"
+    git clone --quiet --shared --no-checkout "$src" "$source" &&
+        git -C "$source" checkout --quiet "$commit" || fail "$name: cloning $commit"
+    "$cmake" -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DPULZAN_TESTS=OFF -DPULZAN_BENCH=OFF >"$dir/configure.log" 2>&1 ||
+        { cat "$dir/configure.log"; fail "$name: configuring"; }
+    "$cmake" --build "$dir" --parallel 2 >"$dir/build.log" 2>&1 ||
+        { tail -n 30 "$dir/build.log"; fail "$name: building"; }
+    (cd "$dir" && "$cpack" -G DEB -B "$dir/cpack") >"$dir/cpack.log" 2>&1 ||
+        { cat "$dir/cpack.log"; fail "$name: cpack"; }
+    mv "$dir"/cpack/pulzan32_*.deb "$dir/package.deb" || fail "$name: no package"
+}
+build first "$one/src" "$one/build"
+build second "$two/tree/src" "$two/elsewhere/build-dir"
+deb1=$one/build/package.deb
+deb2=$two/elsewhere/build-dir/package.deb
+
+# Every entry of the package carries the commit's time.
+stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+others=$(dpkg-deb --fsys-tarfile "$deb1" | TZ=UTC tar -tv --full-time | grep -v -F " $stamp ")
+[ -z "$others" ] || fail "entries not stamped with the commit's time ($stamp):
+$others"
+
+if ! cmp -s "$deb1" "$deb2"; then
+    echo "The two packages differ. Members and files that differ:"
+    for d in 1 2; do
+        eval "deb=\$deb$d"
+        mkdir -p "$scratch/x$d/control" "$scratch/x$d/root"
+        (cd "$scratch/x$d" && ar x "$deb")
+        dpkg-deb -e "$deb" "$scratch/x$d/control"
+        dpkg-deb -x "$deb" "$scratch/x$d/root"
+    done
+    for m in debian-binary control.tar.gz data.tar.gz; do
+        cmp -s "$scratch/x1/$m" "$scratch/x2/$m" || echo "  member $m"
+    done
+    diff -r "$scratch/x1/control" "$scratch/x2/control"
+    diff -rq "$scratch/x1/root" "$scratch/x2/root"
+    fail "two builds of $commit are not the same bytes (kept in $scratch)"
+fi
+size=$(stat -c %s "$deb1")
+rm -rf "$one" "$two"
+echo "PASSED: two builds of $commit give the same $size bytes"
