@@ -58,9 +58,6 @@ class PlayTest : public ScriptedTest {
         h.At(time, [item] { frmPulzan::Click(item); });
     }
 
-    std::string AppFile(const std::string& name) const { return h.appPath + "/" + name; }
-    std::string Tune() const { return h.appPath + "/Pulzan32.mid"; }
-
   private:
     std::vector<std::shared_ptr<std::function<void()>>> keep_;
 };
