@@ -17,6 +17,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+source tools/xvfb.sh
 
 runs=3
 readme=1
@@ -49,26 +50,23 @@ cmake --build "$sub" -j2 --target pulzan32 pulzan_probe pulzan_draw_bench pulzan
 cmake --build "$ref" -j2 --target pulzan32 pulzan_probe >/dev/null
 
 tmp=$(mktemp -d /tmp/pulzan-perf-XXXXXX)
-xvfb_pid=
 game_pid=
 cleanup() {
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    pulzan_xvfb_stop
     wait 2>/dev/null
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset 2>"$tmp/xvfb.log")
-xvfb_pid=$!
-read -r -t 20 number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
+pulzan_xvfb_start "$tmp/xvfb.log"
 mkdir -p "$tmp/config" "$tmp/data" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 # Level 0, no filled rows, sounds off (the figures are about the game, not
 # the synthesizer), no splash wait.
 printf '[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\nHide Splash=True\r\n' \
     >"$tmp/config/Pulzan32.ini"
-export DISPLAY=:$number HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
+export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
     XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
 median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
