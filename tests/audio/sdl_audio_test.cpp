@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "host/sdl/audio.h"
+#include "support/level_wave.h"
 
 namespace fs = std::filesystem;
 
@@ -37,35 +38,7 @@ using Samples = std::vector<std::int16_t>;
 
 const fs::path kData = PULZAN_DATA_DIR;
 
-void Put(std::string& b, std::uint32_t v, int bytes) {
-    for (int k = 0; k < bytes; ++k) {
-        b += static_cast<char>((v >> (8 * k)) & 0xff);
-    }
-}
-
-// A mono 16-bit wave file holding one constant level. Such a level passes
-// the mixer's conversions unchanged, so it can be recognised in the output
-// and told apart from the default sound.
-void WriteLevelWave(const fs::path& path, std::int16_t level, double seconds) {
-    const int rate = 22050;
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    std::string b = "RIFF";
-    Put(b, 36 + frames * 2, 4);
-    b += "WAVEfmt ";
-    Put(b, 16, 4);
-    Put(b, 1, 2);
-    Put(b, 1, 2);
-    Put(b, rate, 4);
-    Put(b, rate * 2, 4);
-    Put(b, 2, 2);
-    Put(b, 16, 2);
-    b += "data";
-    Put(b, frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        Put(b, static_cast<std::uint16_t>(level), 2);
-    }
-    std::ofstream(path, std::ios::binary) << b;
-}
+using wave_test::WriteLevelWave;
 
 // A MIDI tune of one short piano note, to see a tune end and start again.
 void WriteShortTune(const fs::path& path) {

@@ -90,30 +90,38 @@ poll() {
     return 1
 }
 
-# One CPU run of a program: starts it, F2 for a game at level 0, ten seconds
-# of the game waiting between its fall steps, P, ten seconds paused.
-# Prints "waiting paused" in CPU seconds.
-cpu_run() {
-    local program=$1 window= a b c d
-    "$program" >"$tmp/game.log" 2>&1 &
+# One run of the real program as a player plays it: starts it with the
+# settings in the directory $2 (sounds, if on, through SDL's disk driver), F2
+# for a game at level 0, ten seconds of the game waiting between its fall
+# steps, P, ten seconds paused. Runs "$3 PID" at the start and at the end of
+# each ten seconds and prints the four results, one a line.
+drive_run() {
+    local program=$1 config=$2 sample=$3 window=
+    XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+        "$program" >"$tmp/game.log" 2>&1 &
     game_pid=$!
-    find_main() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-    poll 200 find_main || { echo "no main window" >&2; return 1; }
+    main_shown() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+    poll 200 main_shown || { echo "no main window" >&2; return 1; }
     xdotool windowfocus --sync "$window" key F2
     sleep 1
-    a=$(cpu_seconds "$game_pid")
+    "$sample" "$game_pid"
     sleep 10
-    b=$(cpu_seconds "$game_pid")
+    "$sample" "$game_pid"
     xdotool key p
-    paused() { [ "$(xdotool getwindowname "$window")" = "Pulzan32 - Pausao" ]; }
-    poll 50 paused || { echo "the game did not pause" >&2; return 1; }
-    c=$(cpu_seconds "$game_pid")
+    shows_pause() { [ "$(xdotool getwindowname "$window")" = "Pulzan32 - Pausao" ]; }
+    poll 50 shows_pause || { echo "the game did not pause" >&2; return 1; }
+    "$sample" "$game_pid"
     sleep 10
-    d=$(cpu_seconds "$game_pid")
+    "$sample" "$game_pid"
     kill "$game_pid"
     wait "$game_pid" 2>/dev/null || true
     game_pid=
-    awk -v a="$a" -v b="$b" -v c="$c" -v d="$d" 'BEGIN {print b - a, d - c}'
+}
+
+# CPU seconds of a waiting and of a paused game: "waiting paused".
+cpu_run() {
+    drive_run "$1" "$tmp/config" cpu_seconds >"$tmp/samples" || return 1
+    awk '{v[NR] = $1} END {print v[2] - v[1], v[4] - v[3]}' "$tmp/samples"
 }
 
 echo "CPU of a waiting and a paused game ($runs runs each, 20 s a run)..." >&2
@@ -145,36 +153,13 @@ switches() {
     echo "$audio $other"
 }
 
-# One wake-up run: starts the program with the settings in the directory $2
-# (sounds through SDL's disk driver), F2 for a game at level 0, ten seconds
-# of the game waiting between its fall steps, P, ten seconds paused. Prints
-# wake-ups a second "waiting paused paused_audio": the first two of every
-# thread but the audio device's, the last of the audio device's thread.
+# Wake-ups a second of a game with the settings in the directory $2:
+# "waiting paused paused_audio", the first two of every thread but the audio
+# device's, the last of the audio device's thread while paused.
 wake_run() {
-    local program=$1 config=$2 window= w0 w1 p0 p1
-    XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-        "$program" >"$tmp/game.log" 2>&1 &
-    game_pid=$!
-    main_shown() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-    poll 200 main_shown || { echo "no main window" >&2; return 1; }
-    xdotool windowfocus --sync "$window" key F2
-    sleep 1
-    w0=$(switches "$game_pid")
-    sleep 10
-    w1=$(switches "$game_pid")
-    xdotool key p
-    shows_pause() { [ "$(xdotool getwindowname "$window")" = "Pulzan32 - Pausao" ]; }
-    poll 50 shows_pause || { echo "the game did not pause" >&2; return 1; }
-    p0=$(switches "$game_pid")
-    sleep 10
-    p1=$(switches "$game_pid")
-    kill "$game_pid"
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=
-    awk -v w0="$w0" -v w1="$w1" -v p0="$p0" -v p1="$p1" 'BEGIN {
-        split(w0, a); split(w1, b); split(p0, c); split(p1, d)
-        print (b[2] - a[2]) / 10, (d[2] - c[2]) / 10, (d[1] - c[1]) / 10
-    }'
+    drive_run "$1" "$2" switches >"$tmp/samples" || return 1
+    awk '{a[NR] = $1; o[NR] = $2} END {print (o[2] - o[1]) / 10, (o[4] - o[3]) / 10, (a[4] - a[3]) / 10}' \
+        "$tmp/samples"
 }
 
 echo "wake-ups of a waiting and a paused game, sounds off and on ($runs runs each, 20 s a run)..." >&2
