@@ -5,6 +5,7 @@
 #include "store/settings.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -22,12 +23,6 @@ std::string SettingsPath() {
     return host::Get().ConfigDir() + "/Pulzan32.ini";
 }
 
-// The first character of the stored value, or "" when there is none: every
-// value is read into a buffer of two characters.
-std::string ReadSetting(const char* key) {
-    return host::ReadProfileString(kSection, key, "", 2, SettingsPath());
-}
-
 const char* FlagText(bool flag) {
     return flag ? "True" : "False";
 }
@@ -35,10 +30,17 @@ const char* FlagText(bool flag) {
 }  // namespace
 
 void LoadSettings() {
+    // The file is read and split once, and the keys are looked up in that copy.
+    std::optional<host::Profile> file;
+    file.emplace(SettingsPath());
+    // The first character of the stored value, or "" when there is none:
+    // every value is read into a buffer of two characters.
+    const auto ReadSetting = [&file](const char* key) { return file->Read(kSection, key, "", 2); };
     const std::string level = ReadSetting("Starting Level");
     if (level.empty() || level == " " || level == "\t") {
         DefaultSettings();
         StartingLevel = 0;
+        file.emplace(SettingsPath());  // the flags come from the file as the defaults left it
     } else {
         StartingLevel = host::Val(level);
     }
