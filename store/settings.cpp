@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "game/game_state.h"
+#include "host/directories.h"
 #include "host/host.h"
 #include "host/numeric.h"
 #include "host/profile.h"
@@ -19,8 +20,9 @@ namespace {
 
 constexpr const char* kSection = "Pulzan32";
 
+// "" when there is no settings directory: the options then live in memory.
 std::string SettingsPath() {
-    return host::Get().ConfigDir() + "/Pulzan32.ini";
+    return host::JoinPath(host::Get().ConfigDir(), "Pulzan32.ini");
 }
 
 const char* FlagText(bool flag) {

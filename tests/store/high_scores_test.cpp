@@ -214,6 +214,17 @@ TEST_F(HighScoresTest, ASaveThatFailsAtOnePlaceTriesTheOther) {
     EXPECT_EQ(CurrentTable()[4], (Entry{"Xuan", 250}));
 }
 
+// Without a program directory (it could not be found) the table lives in the
+// user's data directory; no path is built from the empty directory.
+TEST_F(HighScoresTest, NoProgramDirectoryUsesTheUserCopyOnly) {
+    h.appPath = "";
+    const bool rootHadOne = Exists("/scores.lst");
+    LoadHighScores();
+    EndGameWith(10, "Ana");
+    EXPECT_EQ(ReadBytes(UserFile()), "Ana:10\r\n" + kDefaultFile.substr(0, 36));
+    EXPECT_EQ(Exists("/scores.lst"), rootHadOne);
+}
+
 // A save through a symbolic link replaces the file it leads to.
 TEST_F(HighScoresTest, AScoreFileThatIsALinkStaysALink) {
     WriteBytes(h.root + "/dotfiles/scores.lst", kFive);
