@@ -20,8 +20,8 @@ namespace host {
 // Only the first kMaxProfileBytes bytes of a file are read. The files of this
 // game hold one section of four short keys, under a hundred bytes; 64 KiB
 // leaves room for any comments a person adds by hand, while a file of any
-// size costs at most that much reading and a line index of a few hundred
-// KiB (one entry per line, even for a file of blank lines). Only the lines
+// size costs at most that much reading and a line index of at most 2 MiB
+// (one entry of 32 bytes per line, for a file of nothing but line ends). Only the lines
 // that end within the bound count, and a file that goes on past the bound is
 // never written: the program did not write it, and rewriting it would mean
 // reading all of it or losing what lies behind the bound.

@@ -184,7 +184,7 @@ for kind in normal blank line colons; do
     printf "$keys" >"$tmp/$kind/config/Pulzan32.ini"
     : >"$tmp/start_$kind"
 done
-yes $'\r' | head -c "$huge" >>"$tmp/blank/config/Pulzan32.ini"
+head -c "$huge" /dev/zero | tr '\0' '\n' >>"$tmp/blank/config/Pulzan32.ini"
 head -c "$huge" /dev/zero | tr '\0' x >>"$tmp/line/config/Pulzan32.ini"
 head -c "$huge" /dev/zero | tr '\0' : >"$tmp/colons/data/Pulzan32/scores.lst"
 for ((r = 0; r < start_runs; r++)); do
