@@ -238,8 +238,12 @@ void PlayWave(const std::string& path) {
         state.lib->Mix_FreeChunk(state.wave);
         state.wave = nullptr;
     }
-    state.wave =
-        state.lib->Mix_LoadWAV_RW(state.lib->SDL_RWFromFile(Resolve(path).c_str(), "rb"), 1);
+    // Only a regular file is opened: opening a FIFO would wait for a writer,
+    // and the game with it.
+    const std::string file = Resolve(path);
+    state.wave = IsFile(file)
+                     ? state.lib->Mix_LoadWAV_RW(state.lib->SDL_RWFromFile(file.c_str(), "rb"), 1)
+                     : nullptr;
     Mix_Chunk* chunk = state.wave != nullptr ? state.wave : Fallback();
     if (chunk != nullptr) {
         state.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);

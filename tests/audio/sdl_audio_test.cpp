@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -242,6 +245,33 @@ TEST_F(SdlAudio, UnplayableWaveGivesTheDefaultSound) {
         EXPECT_TRUE(WaitAudible());
         audio::Shutdown();
     }
+}
+
+// A FIFO in the place of a wave file is never opened (an open would wait
+// for a writer, for ever): the default sound plays. A watcher opens the
+// FIFO for writing as soon as anything opens it for reading, which tells
+// of the fault and lets the reader go on, so the test cannot hang.
+TEST_F(SdlAudio, AFifoInThePlaceOfAWaveIsNotOpened) {
+    const fs::path fifo = dir_ / "fifo.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    std::atomic<bool> done{false}, opened{false};
+    std::thread watcher([&] {
+        while (!done) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    NewOutput();
+    audio::PlayWave(fifo.string());
+    EXPECT_TRUE(WaitAudible());
+    audio::Shutdown();
+    done = true;
+    watcher.join();
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(SdlAudio, NextWaveCutsOffTheOneStillPlaying) {
