@@ -235,28 +235,31 @@ TEST_F(SdlAudio, WaveFileIsReadAtItsFirstPlayAndKeptForTheRun) {
     EXPECT_EQ(EndOfLevelRun(later, -6000), 0u);
 }
 
-TEST_F(SdlAudio, FifoInPlaceOfAWaveGivesTheDefaultSoundWithoutWaiting) {
-    const fs::path fifo = dir_ / "Sound3.wav";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::atomic<bool> returned{false};
-    std::thread play([&] {
-        audio::PlayWave(fifo.string());
-        returned = true;
-    });
-    for (int k = 0; k < 200 && !returned; ++k) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    const bool blocked = !returned;
-    if (blocked) {
-        // Lets a call stuck in opening the FIFO go on, so the test can end.
-        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            ::close(fd);
+// A FIFO in the place of a wave file is never opened (an open would wait
+// for a writer, for ever): the default sound plays. A watcher opens the
+// FIFO for writing as soon as anything opens it for reading, which tells
+// of the fault and lets the reader go on, so the test cannot hang.
+TEST_F(SdlAudio, AFifoInThePlaceOfAWaveIsNotOpened) {
+    const fs::path fifo = dir_ / "fifo.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    std::atomic<bool> done{false}, opened{false};
+    std::thread watcher([&] {
+        while (!done) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-    }
-    play.join();
-    EXPECT_FALSE(blocked) << "the wave call waited for a writer of the FIFO";
+    });
+    NewOutput();
+    audio::PlayWave(fifo.string());
     EXPECT_TRUE(WaitAudible());
+    audio::Shutdown();
+    done = true;
+    watcher.join();
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(SdlAudio, NextWaveCutsOffTheOneStillPlaying) {

@@ -222,6 +222,41 @@ for p in "${start_programs[@]}"; do
     eval "kib_$kind=\$(field maxrss_kib <\"\$tmp/start_$kind\" | median)"
 done
 
+echo "start-up and peak memory with files of 100 MB ($start_runs runs each)..." >&2
+# Each case has its own settings and data directories. The settings file
+# holds the four keys first (so that the splash does not wait) and then the
+# outsized part; the score table of the last case is the user's copy.
+keys='[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\nHide Splash=True\r\n'
+huge=$((100 << 20))
+for kind in normal blank line colons; do
+    mkdir -p "$tmp/$kind/config" "$tmp/$kind/data/Pulzan32"
+    printf "$keys" >"$tmp/$kind/config/Pulzan32.ini"
+    : >"$tmp/start_$kind"
+done
+head -c "$huge" /dev/zero | tr '\0' '\n' >>"$tmp/blank/config/Pulzan32.ini"
+head -c "$huge" /dev/zero | tr '\0' x >>"$tmp/line/config/Pulzan32.ini"
+head -c "$huge" /dev/zero | tr '\0' : >"$tmp/colons/data/Pulzan32/scores.lst"
+for ((r = 0; r < start_runs; r++)); do
+    for kind in normal blank line colons; do
+        XDG_CONFIG_HOME=$tmp/$kind/config XDG_DATA_HOME=$tmp/$kind/data \
+            "$sub/tools/perf/pulzan_startup" Pulzan32 "$sub/pulzan32" 2>/dev/null >>"$tmp/start_$kind" ||
+            { echo "a start-up run with the $kind files failed" >&2; exit 1; }
+    done
+done
+for kind in normal blank line colons; do
+    eval "ms_$kind=\$(field startup_ms <\"\$tmp/start_$kind\" | median)"
+    eval "kib_$kind=\$(field maxrss_kib <\"\$tmp/start_$kind\" | median)"
+done
+rm -rf "$tmp/blank" "$tmp/line" "$tmp/colons"
+# A row of the table: the start with the outsized file against the normal one.
+big_row() {
+    local what=$1 kind=$2 ms kib
+    eval "ms=\$ms_$kind kib=\$kib_$kind"
+    printf '| start-up and peak memory with %s | %.0f ms; %s | %.0f ms; %s, the same start with files of normal size | %s; %s | within 1.2 |' \
+        "$what" "$ms" "$(mib "$kib")" "$ms_normal" "$(mib "$kib_normal")" \
+        "$(ratio_of "$ms" "$ms_normal")" "$(ratio_of "$kib" "$kib_normal")"
+}
+
 echo "fall cadence at level 0 (100 fall steps, about 55 s each)..." >&2
 cad_sub=$("$sub/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
     { echo "the cadence probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
@@ -272,6 +307,9 @@ table=$(cat <<EOF
 | sound: the same for a wave played again (kept decoded) | $(latency_cell again) | | | under 25 ms (median) |
 | sound: a landing (MoveDown) to the first samples of its sound | $(latency_cell landing) | | | under 25 ms (median) |
 | sound: the tune's play command to its first notes (opens the tune and the sound font) | $(latency_cell tune) | | | |
+$(big_row "a settings file of the four keys and 100 MB of blank lines" blank)
+$(big_row "a settings file of the four keys and one line of 100 MB" line)
+$(big_row "a score file of 100 MB of colons" colons)
 EOF
 )
 notes=$(cat <<EOF
