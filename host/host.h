@@ -79,13 +79,15 @@ class Host {
     // inside it. Never spins.
     virtual void WaitForEvents(double maxSeconds) = 0;
     // The directory that holds the program, without a trailing separator
-    // except at the root.
+    // except at the root; "" when it cannot be found. Directories are the
+    // bytes of the file system's names.
     virtual std::string AppPath() = 0;
-    // Where the settings file lives ($XDG_CONFIG_HOME, else ~/.config).
+    // Where the settings file lives ($XDG_CONFIG_HOME, else ~/.config); ""
+    // when there is no home directory.
     virtual std::string ConfigDir() = 0;
     // The user's own data directory for this game, used when the program
     // directory cannot be written ($XDG_DATA_HOME/Pulzan32, else
-    // ~/.local/share/Pulzan32).
+    // ~/.local/share/Pulzan32); "" when there is no home directory.
     virtual std::string UserDataDir() = 0;
     // Ends the program at once with status 0: no later statement runs.
     [[noreturn]] virtual void End() = 0;

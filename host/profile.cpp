@@ -5,6 +5,8 @@
 #include "host/profile.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -113,18 +115,28 @@ std::string_view Unquote(std::string_view v) {
 
 }  // namespace
 
-std::string ReadProfileString(std::string_view section, std::string_view key, std::string_view def,
-                              std::size_t size, const std::string& path) {
+Profile::Profile(const std::string& path) {
+    FileBytes file = ReadFileBytes(path, kMaxProfileBytes);
+    status_ = file.status;
+    cut_ = file.cut;
+    bytes_ = std::move(file.bytes);
+    if (cut_) {
+        // The last line has lost its end to the bound: it is not read.
+        const std::size_t end = bytes_.find_last_of("\r\n");
+        bytes_.resize(end == std::string::npos ? 0 : end + 1);
+    }
+    lines_ = SplitLines(bytes_);
+}
+
+std::string Profile::Read(std::string_view section, std::string_view key, std::string_view def,
+                          std::size_t size) const {
     const std::string sectionBytes = EncodeCp1252(section);
     const std::string keyBytes = EncodeCp1252(key);
     std::string value = EncodeCp1252(def);
-
-    const FileBytes file = ReadFileBytes(path);
-    if (file.status == FileStatus::Ok) {
-        const std::vector<LineWithEnd> lines = SplitLines(file.bytes);
-        if (const auto header = FindSection(lines, sectionBytes)) {
-            if (const auto at = FindKey(lines, *header, keyBytes)) {
-                value = std::string(Unquote(Parse(lines[*at].text).value));
+    if (status_ == FileStatus::Ok) {
+        if (const auto header = FindSection(lines_, sectionBytes)) {
+            if (const auto at = FindKey(lines_, *header, keyBytes)) {
+                value = std::string(Unquote(Parse(lines_[*at].text).value));
             }
         }
     }
@@ -132,93 +144,106 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
     return DecodeCp1252(value);
 }
 
+std::string ReadProfileString(std::string_view section, std::string_view key, std::string_view def,
+                              std::size_t size, const std::string& path) {
+    return Profile(path).Read(section, key, def, size);
+}
+
 namespace {
 
-// The bytes of an initialization file after setting key in section to value.
-std::string WithKey(const std::string& bytes, std::string_view section, std::string_view key,
-                    std::string_view value) {
-    const std::string sectionBytes = EncodeCp1252(section);
-    const std::string keyBytes = EncodeCp1252(key);
-    const std::string valueBytes = EncodeCp1252(value);
-    const std::vector<LineWithEnd> lines = SplitLines(bytes);
+// The lines of a file being edited: those of the file as read, and the new
+// ones, which live in added_.
+class Editor {
+  public:
+    explicit Editor(std::string_view bytes) : lines_(SplitLines(bytes)) {}
 
-    // New lines take the line end the file already uses, CR LF in a new file.
-    std::string_view newline = "\r\n";
-    for (const LineWithEnd& l : lines) {
-        if (!l.end.empty()) {
-            newline = l.end;
-            break;
+    // Sets key in section to value.
+    void Set(std::string_view section, std::string_view key, std::string_view value) {
+        const std::string sectionBytes = EncodeCp1252(section);
+        const std::string keyBytes = EncodeCp1252(key);
+        const std::string valueBytes = EncodeCp1252(value);
+
+        // New lines take the line end the file already uses, CR LF in a new file.
+        std::string_view newline = "\r\n";
+        for (const LineWithEnd& l : lines_) {
+            if (!l.end.empty()) {
+                newline = l.end;
+                break;
+            }
+        }
+        const std::string keyLine = keyBytes + "=" + valueBytes;
+
+        const auto header = FindSection(lines_, sectionBytes);
+        if (!header) {
+            if (!lines_.empty()) {
+                if (lines_.back().end.empty()) {
+                    lines_.back().end = newline;
+                }
+                if (!Trim(lines_.back().text).empty()) {
+                    lines_.push_back({{}, newline});  // a blank line between two sections
+                }
+            }
+            Insert(lines_.size(), "[" + sectionBytes + "]" + std::string(newline) + keyLine +
+                                      std::string(newline));
+        } else if (const auto at = FindKey(lines_, *header, keyBytes)) {
+            // The key keeps its own spelling; only the value changes.
+            const LineWithEnd old = lines_[*at];
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+            Insert(*at, std::string(Parse(old.text).name) + "=" + valueBytes +
+                            std::string(old.end.empty() ? newline : old.end));
+        } else {
+            // The new key goes after the last line of the section that is not
+            // blank, so blank lines before the next section stay where they are.
+            std::size_t last = *header;
+            const std::size_t end = SectionEnd(lines_, *header);
+            for (std::size_t i = *header + 1; i < end; ++i) {
+                if (!Trim(lines_[i].text).empty()) {
+                    last = i;
+                }
+            }
+            if (lines_[last].end.empty()) {
+                lines_[last].end = newline;  // a last line without an end gets one
+            }
+            Insert(last + 1, keyLine + std::string(newline));
         }
     }
 
-    std::string out;
-    out.reserve(bytes.size() + keyBytes.size() + valueBytes.size() + 16);
-    auto appendLine = [&](std::string_view text, std::string_view end) {
-        out.append(text);
-        out.append(end);
-    };
-    const std::string keyLine = keyBytes + "=" + valueBytes;
-
-    const auto header = FindSection(lines, sectionBytes);
-    if (!header) {
-        for (const LineWithEnd& l : lines) {
-            appendLine(l.text, l.end);
+    std::string Bytes() const {
+        std::string out;
+        for (const LineWithEnd& l : lines_) {
+            out.append(l.text);
+            out.append(l.end);
         }
-        if (!lines.empty()) {
-            if (lines.back().end.empty()) {
-                out.append(newline);
-            }
-            if (!Trim(lines.back().text).empty()) {
-                out.append(newline);  // a blank line between two sections
-            }
-        }
-        appendLine("[" + sectionBytes + "]", newline);
-        appendLine(keyLine, newline);
-    } else if (const auto at = FindKey(lines, *header, keyBytes)) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i == *at) {
-                // The key keeps its own spelling; only the value changes.
-                appendLine(std::string(Parse(lines[i].text).name) + "=" + valueBytes,
-                           lines[i].end.empty() ? newline : lines[i].end);
-            } else {
-                appendLine(lines[i].text, lines[i].end);
-            }
-        }
-    } else {
-        // The new key goes after the last line of the section that is not
-        // blank, so blank lines before the next section stay where they are.
-        std::size_t last = *header;
-        const std::size_t end = SectionEnd(lines, *header);
-        for (std::size_t i = *header + 1; i < end; ++i) {
-            if (!Trim(lines[i].text).empty()) {
-                last = i;
-            }
-        }
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i == last) {
-                // A last line without an end marker gets one before the key.
-                appendLine(lines[i].text, lines[i].end.empty() ? newline : lines[i].end);
-                appendLine(keyLine, newline);
-            } else {
-                appendLine(lines[i].text, lines[i].end);
-            }
-        }
+        return out;
     }
-    return out;
-}
+
+  private:
+    // Inserts the lines of text at index at. Split by the same rule as the
+    // file, so that a value holding a line end gives the lines that reading
+    // the written file gives.
+    void Insert(std::size_t at, std::string text) {
+        added_.push_back(std::move(text));
+        const std::vector<LineWithEnd> more = SplitLines(added_.back());
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), more.begin(), more.end());
+    }
+
+    std::vector<LineWithEnd> lines_;
+    std::deque<std::string> added_;  // a deque: the lines point into its strings
+};
 
 }  // namespace
 
 bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
                          const std::string& path) {
-    FileBytes file = ReadFileBytes(path);
-    if (file.status == FileStatus::Unreadable) {
+    const FileBytes file = ReadFileBytes(path, kMaxProfileBytes);
+    if (file.status == FileStatus::Unreadable || file.cut) {
         return false;  // rewriting it would lose whatever it holds
     }
+    Editor editor(file.bytes);
     for (const ProfileEntry& e : entries) {
-        file.bytes = WithKey(file.bytes, section, e.key, e.value);
+        editor.Set(section, e.key, e.value);
     }
-    return ReplaceFile(path, file.bytes);
+    return ReplaceFile(path, editor.Bytes());
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,

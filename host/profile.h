@@ -11,8 +11,42 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "host/text_file.h"
 
 namespace host {
+
+// Only the first kMaxProfileBytes bytes of a file are read. The files of this
+// game hold one section of four short keys, under a hundred bytes; 64 KiB
+// leaves room for any comments a person adds by hand, while a file of any
+// size costs at most that much reading and a line index of at most 2 MiB
+// (one entry of 32 bytes per line, for a file of nothing but line ends). Only the lines
+// that end within the bound count, and a file that goes on past the bound is
+// never written: the program did not write it, and rewriting it would mean
+// reading all of it or losing what lies behind the bound.
+inline constexpr std::size_t kMaxProfileBytes = 64 * 1024;
+
+// A file read and split into lines once, for any number of reads of keys.
+class Profile {
+  public:
+    explicit Profile(const std::string& path);
+    Profile(const Profile&) = delete;  // the lines point into bytes_
+    Profile& operator=(const Profile&) = delete;
+
+    // The value of key in section, or def; see ReadProfileString.
+    std::string Read(std::string_view section, std::string_view key, std::string_view def,
+                     std::size_t size) const;
+    FileStatus Status() const { return status_; }
+    // The file goes on past kMaxProfileBytes.
+    bool Cut() const { return cut_; }
+
+  private:
+    FileStatus status_;
+    bool cut_;
+    std::string bytes_;
+    std::vector<LineWithEnd> lines_;
+};
 
 // The value of key in section of the file at path, or def when the file,
 // the section or the key is missing or the file cannot be read. A value in
@@ -24,7 +58,8 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
 // Sets key in section to value, creating the file, the section and the key as
 // needed; every other line of the file stays exactly as it was. The file is
 // replaced as a whole (see ReplaceFile). False when it could not be written,
-// or when an existing file could not be read (it is then left alone).
+// or when an existing file could not be read or is longer than
+// kMaxProfileBytes (it is then left alone).
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& path);
 

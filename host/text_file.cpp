@@ -18,9 +18,12 @@
 namespace host {
 namespace {
 
-// Opens path for reading; sets status Missing or Unreadable on failure.
+// Opens path for reading; sets status Missing or Unreadable on failure. The
+// open does not wait: without O_NONBLOCK, opening a FIFO blocks until some
+// other process opens it for writing, which may be never. Only a regular
+// file passes the check that follows.
 int OpenForReading(const std::string& path, FileStatus& status) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         status = errno == ENOENT || errno == ENOTDIR ? FileStatus::Missing : FileStatus::Unreadable;
         return -1;
@@ -99,9 +102,32 @@ void RemoveStaleTemporaries(const std::string& dir, std::string_view base) {
     ::closedir(d);
 }
 
+// The path that path leads to through symbolic links, each relative link
+// taken from the directory of the link; path itself when it is no link. The
+// directories on the way are kept as they are. Empty after too many links
+// (a loop).
+std::string FollowLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return path;
+        }
+        char target[4096];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) {
+            return path;
+        }
+        const std::string to(target, static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        path =
+            to.front() == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+    }
+    return std::string();
+}
+
 }  // namespace
 
-FileLines ReadLines(const std::string& path, std::size_t maxLines) {
+FileLines ReadLines(const std::string& path, std::size_t maxLines, std::size_t maxBytes) {
     FileLines out;
     const int fd = OpenForReading(path, out.status);
     if (fd < 0) {
@@ -109,9 +135,11 @@ FileLines ReadLines(const std::string& path, std::size_t maxLines) {
     }
     std::string line;
     bool afterCr = false;
+    std::size_t left = maxBytes;  // bytes that may still be read
     char buf[4096];
     while (out.lines.size() < maxLines) {
-        const ssize_t n = ReadSome(fd, buf, sizeof buf);
+        // One byte past the bound tells a file that ends there from a longer one.
+        const ssize_t n = ReadSome(fd, buf, left < sizeof buf ? left + 1 : sizeof buf);
         if (n < 0) {
             out.status = FileStatus::Unreadable;
             out.lines.clear();
@@ -124,7 +152,13 @@ FileLines ReadLines(const std::string& path, std::size_t maxLines) {
             }
             break;
         }
-        for (ssize_t i = 0; i < n && out.lines.size() < maxLines; ++i) {
+        std::size_t take = static_cast<std::size_t>(n);
+        if (take > left) {
+            take = left;
+            out.cut = true;
+        }
+        left -= take;
+        for (std::size_t i = 0; i < take && out.lines.size() < maxLines; ++i) {
             const char c = buf[i];
             if (afterCr) {
                 afterCr = false;
@@ -140,12 +174,15 @@ FileLines ReadLines(const std::string& path, std::size_t maxLines) {
                 line.push_back(c);
             }
         }
+        if (out.cut) {
+            break;  // a line the bound cuts is dropped
+        }
     }
     ::close(fd);
     return out;
 }
 
-FileBytes ReadFileBytes(const std::string& path) {
+FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes) {
     FileBytes out;
     const int fd = OpenForReading(path, out.status);
     if (fd < 0) {
@@ -153,13 +190,19 @@ FileBytes ReadFileBytes(const std::string& path) {
     }
     char buf[4096];
     for (;;) {
-        const ssize_t n = ReadSome(fd, buf, sizeof buf);
+        const std::size_t left = maxBytes - out.bytes.size();
+        const ssize_t n = ReadSome(fd, buf, left < sizeof buf ? left + 1 : sizeof buf);
         if (n < 0) {
             out.status = FileStatus::Unreadable;
             out.bytes.clear();
             break;
         }
         if (n == 0) {
+            break;
+        }
+        if (static_cast<std::size_t>(n) > left) {
+            out.bytes.append(buf, left);
+            out.cut = true;
             break;
         }
         out.bytes.append(buf, static_cast<std::size_t>(n));
@@ -192,7 +235,13 @@ std::vector<LineWithEnd> SplitLines(std::string_view bytes) {
     return out;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
+bool ReplaceFile(const std::string& link, std::string_view bytes) {
+    // A rename over a link would put a regular file in its place, and the
+    // link and the file it led to would part ways silently.
+    const std::string path = FollowLinks(link);
+    if (path.empty()) {
+        return false;
+    }
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || ::access(path.c_str(), W_OK) != 0)) {

@@ -23,19 +23,30 @@ enum class FileStatus {
 // not part of the line. A lone LF ends a line too, so that a file written with
 // Unix line ends reads line by line as well. Nothing after the last marker
 // means no further line.
+//
+// Only regular files are read. Anything else at the path (a directory, a
+// FIFO, a socket, a device) is Unreadable at once: the file is opened without
+// waiting, so a FIFO without a writer cannot stop the program.
 struct FileLines {
     FileStatus status = FileStatus::Missing;
     std::vector<std::string> lines;
+    bool cut = false;  // the file goes on past maxBytes
 };
-// Reads the first maxLines lines; the rest of the file is never read.
+// Reads the first maxLines lines from at most the first maxBytes bytes; the
+// rest of the file is never read. A line that the byte bound cuts is not a
+// line: it is dropped, so a part of a record never passes for a whole one.
 FileLines ReadLines(const std::string& path,
-                    std::size_t maxLines = std::numeric_limits<std::size_t>::max());
+                    std::size_t maxLines = std::numeric_limits<std::size_t>::max(),
+                    std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// The first maxBytes bytes of the file at most; cut tells that there are more.
 struct FileBytes {
     FileStatus status = FileStatus::Missing;
     std::string bytes;
+    bool cut = false;
 };
-FileBytes ReadFileBytes(const std::string& path);
+FileBytes ReadFileBytes(const std::string& path,
+                        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Splits bytes into lines by the rule of ReadLines, each line with its own
 // end marker ("" for a last line without one), so that joining them gives
@@ -49,7 +60,9 @@ std::vector<LineWithEnd> SplitLines(std::string_view bytes);
 // Replaces the whole file by bytes: writes a temporary file in the same
 // directory, flushes it to the disk and renames it over the old file, so a
 // crash or a full disk mid-save leaves the old file whole. An existing file
-// that the user may not write is left alone. False when the file could not
+// that the user may not write, or that is not a regular file, is left alone.
+// When path is a symbolic link, the file it leads to is replaced, in that
+// file's own directory, and the link stays as it is. False when the file could not
 // be written; the old file is then unchanged. Temporary files that earlier
 // saves of the same file left behind, when their process was killed before
 // the rename, are removed on the way.

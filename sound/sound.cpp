@@ -18,11 +18,19 @@ namespace {
 constexpr double kMusicLength = 150;  // seconds after which the tune is played again
 constexpr double kDay = 86400;        // the clock's seconds from midnight to midnight
 
+// A file beside the program, joined as plain text (at the root, with two
+// separators in a row); "" without a program directory, never a path in the
+// root directory.
+std::string BesideProgram(const std::string& dir, const std::string& name) {
+    return dir.empty() ? std::string() : dir + "/" + name;
+}
+
 // The tune's path as the music commands carry it: quoted when the program
 // directory holds a blank, so that the command keeps the path in one piece.
+// Without a program directory the path is empty and the commands fail.
 std::string TunePath() {
     const std::string dir = host::Get().AppPath();
-    const std::string path = dir + "/Pulzan32.mid";
+    const std::string path = BesideProgram(dir, "Pulzan32.mid");
     return dir.find(' ') != std::string::npos ? "\"" + path + "\"" : path;
 }
 
@@ -34,8 +42,9 @@ void PlaySound(const std::string& name) {
         if (!PlaySounds) {
             return;
         }
+        // Without a program directory the path is empty: the default sound.
         host::Host& h = host::Get();
-        h.SndPlaySound(h.AppPath() + "/" + name, host::kSndAsync);
+        h.SndPlaySound(BesideProgram(h.AppPath(), name), host::kSndAsync);
     } catch (const std::exception&) {
     }
 }

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "game/game_state.h"
 #include "host/cp1252.h"
+#include "host/file_lock.h"
 #include "host/host.h"
 #include "host/numeric.h"
 #include "host/text_file.h"
@@ -20,16 +23,27 @@
 // Where the table lives. "scores.lst" lies in the program directory. When
 // that directory cannot take it (an installed, read-only program), the file
 // lives in the user's data directory instead, and from the moment that copy
-// exists it is the one read and written: it holds the newer entries. When
+// exists it is the one written first. A save that fails at one place tries
+// the other, and a load reads the copy written last, so a copy that can no
+// longer be written (or read) never hides the entries saved beside it. When
 // neither place can be written, the table lives on in memory for the rest of
 // the run, and loading it again keeps the entries of the run instead of
-// going back to an older file.
+// going back to an older file. A program directory that cannot be found
+// (empty) has no copy.
 namespace Pulzan {
 namespace {
 
 constexpr const char* kFileName = "scores.lst";
 constexpr const char* kDefaultName = "Naide";
 constexpr int kEntries = 5;
+// Only the first 256 KiB of a copy are read. The longest file the game
+// writes holds five names of the longest the name box takes (32,767
+// characters, one byte each) and their scores, under 170 KB; the bound
+// leaves room above that, and a file of any size costs no more to read.
+constexpr std::size_t kMaxFileBytes = 256 * 1024;
+// How long a save waits for another running copy of the game to finish its
+// own: a save takes milliseconds, and after this it goes ahead unlocked.
+constexpr double kLockSeconds = 2.0;
 
 struct ScorePaths {
     std::string app;   // in the program directory
@@ -41,9 +55,14 @@ std::string Join(const std::string& dir, const char* name) {
     return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+// An empty directory gives no path: a path built from it would name a file
+// in the root directory.
 ScorePaths Paths() {
     host::Host& h = host::Get();
-    return {Join(h.AppPath(), kFileName), Join(h.UserDataDir(), kFileName)};
+    const std::string app = h.AppPath();
+    const std::string user = h.UserDataDir();
+    return {app.empty() ? std::string() : Join(app, kFileName),
+            user.empty() ? std::string() : Join(user, kFileName)};
 }
 
 // Set when the last save reached no file: the table in memory is then newer
@@ -53,15 +72,31 @@ struct {
     ScorePaths paths;
 } unsaved;
 
+bool WriteAppCopy(const std::string& bytes) {
+    const std::string path = Paths().app;
+    return !path.empty() && host::ReplaceFile(path, bytes);
+}
+
 bool WriteUserCopy(const std::string& bytes) {
+    const std::string path = Paths().user;
+    if (path.empty()) {
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(host::Get().UserDataDir(), ec);
-    return host::ReplaceFile(Paths().user, bytes);
+    return host::ReplaceFile(path, bytes);
 }
 
 bool Exists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+// When the file at path was last written; the oldest time when unknown.
+std::filesystem::file_time_type WrittenAt(const std::string& path) {
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(path, ec);
+    return ec ? std::filesystem::file_time_type::min() : t;
 }
 
 std::string DefaultFileBytes() {
@@ -90,6 +125,42 @@ void FillTable(const std::vector<std::string>& lines) {
     }
 }
 
+// The place a score takes in the table, 1..5, or 0 when it takes none. A
+// score equal to an entry's goes above it.
+int Place(double score) {
+    for (int i = 1; i <= kEntries; ++i) {
+        if (score >= HighScores[i]) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// Locks on the directories of both copies, taken in the same order by every
+// copy of the game, while it reads the table and saves it again.
+class TableLock {
+  public:
+    TableLock() {
+        const ScorePaths paths = Paths();
+        std::optional<std::filesystem::path> first;
+        for (const std::string& path : {paths.app, paths.user}) {
+            if (path.empty()) {
+                continue;
+            }
+            const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+            std::error_code ec;
+            if (first && std::filesystem::equivalent(*first, dir, ec)) {
+                continue;  // one directory: a second lock on it would wait for the first
+            }
+            locks_.push_back(std::make_unique<host::FileLock>(dir.string(), kLockSeconds));
+            first = dir;
+        }
+    }
+
+  private:
+    std::vector<std::unique_ptr<host::FileLock>> locks_;
+};
+
 }  // namespace
 
 void LoadHighScores() {
@@ -99,14 +170,28 @@ void LoadHighScores() {
     }
     unsaved.on = false;
 
+    // Of the copies that can be read, the one written last; the user's copy
+    // when both were written at the same time.
     bool foundUnreadable = false;
+    std::optional<host::FileLines> newest;
+    std::filesystem::file_time_type newestAt;
     for (const std::string& path : {paths.user, paths.app}) {
-        const host::FileLines file = host::ReadLines(path, kEntries);
-        if (file.status == host::FileStatus::Ok) {
-            FillTable(file.lines);
-            return;
+        if (path.empty()) {
+            continue;
         }
+        host::FileLines file = host::ReadLines(path, kEntries, kMaxFileBytes);
         foundUnreadable = foundUnreadable || file.status == host::FileStatus::Unreadable;
+        if (file.status == host::FileStatus::Ok) {
+            const auto at = WrittenAt(path);
+            if (!newest || at > newestAt) {
+                newest = std::move(file);
+                newestAt = at;
+            }
+        }
+    }
+    if (newest) {
+        FillTable(newest->lines);
+        return;
     }
 
     FillTable({});
@@ -115,7 +200,7 @@ void LoadHighScores() {
     // keep overwrites it.
     if (!foundUnreadable) {
         const std::string bytes = DefaultFileBytes();
-        if (!host::ReplaceFile(paths.app, bytes)) {
+        if (!WriteAppCopy(bytes)) {
             WriteUserCopy(bytes);  // failing that, the defaults live in memory
         }
     }
@@ -129,9 +214,9 @@ void SaveHighScores() {
     const ScorePaths paths = Paths();
     bool saved;
     if (Exists(paths.user)) {
-        saved = host::ReplaceFile(paths.user, text);
+        saved = WriteUserCopy(text) || WriteAppCopy(text);
     } else {
-        saved = host::ReplaceFile(paths.app, text) || WriteUserCopy(text);
+        saved = WriteAppCopy(text) || WriteUserCopy(text);
     }
     unsaved.on = !saved;
     unsaved.paths = paths;
@@ -140,19 +225,8 @@ void SaveHighScores() {
 void CheckHighScore() {
     LoadHighScores();
     const double score = Game.Score;
-    int place = 0;
-    for (int i = 1; i <= kEntries; ++i) {
-        if (score >= HighScores[i]) {
-            place = i;
-            break;
-        }
-    }
-    if (place == 0) {
+    if (Place(score) == 0) {
         return;
-    }
-    for (int j = kEntries; j > place; --j) {
-        HighScores[j] = HighScores[j - 1];
-        HighNames[j] = HighNames[j - 1];
     }
     // Cancelling gives the empty name; the entry is made all the same. A name
     // is one line of the file: a line end pasted into the box would split its
@@ -161,9 +235,24 @@ void CheckHighScore() {
         host::Get().InputBox("Norabona!\r\nBona Puntuación!\r\nIntroduza´l so nome", "Fandol");
     std::replace_if(
         name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    HighScores[place] = score;
-    HighNames[place] = name;
-    SaveHighScores();
+    {
+        // Another running copy of the game may have saved its own entry while
+        // the name box was open. Under the lock, the table is read again and
+        // the entry goes into the table as it stands now; it may no longer
+        // make the five.
+        const TableLock lock;
+        LoadHighScores();
+        const int place = Place(score);
+        if (place != 0) {
+            for (int j = kEntries; j > place; --j) {
+                HighScores[j] = HighScores[j - 1];
+                HighNames[j] = HighNames[j - 1];
+            }
+            HighScores[place] = score;
+            HighNames[place] = name;
+            SaveHighScores();
+        }
+    }
     ShowHighScores();
 }
 

@@ -5,10 +5,12 @@
 #include "store/settings.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "game/game_state.h"
+#include "host/directories.h"
 #include "host/host.h"
 #include "host/numeric.h"
 #include "host/profile.h"
@@ -18,14 +20,9 @@ namespace {
 
 constexpr const char* kSection = "Pulzan32";
 
+// "" when there is no settings directory: the options then live in memory.
 std::string SettingsPath() {
-    return host::Get().ConfigDir() + "/Pulzan32.ini";
-}
-
-// The first character of the stored value, or "" when there is none: every
-// value is read into a buffer of two characters.
-std::string ReadSetting(const char* key) {
-    return host::ReadProfileString(kSection, key, "", 2, SettingsPath());
+    return host::JoinPath(host::Get().ConfigDir(), "Pulzan32.ini");
 }
 
 const char* FlagText(bool flag) {
@@ -35,12 +32,19 @@ const char* FlagText(bool flag) {
 }  // namespace
 
 void LoadSettings() {
+    // The file is read and split once, and the keys are looked up in that copy.
+    std::optional<host::Profile> file;
+    file.emplace(SettingsPath());
+    // The first character of the stored value, or "" when there is none:
+    // every value is read into a buffer of two characters.
+    const auto ReadSetting = [&file](const char* key) { return file->Read(kSection, key, "", 2); };
     const std::string level = ReadSetting("Starting Level");
     // Only a space counts as a blank; a tab (which reaches here only in
     // quotes) is any other character and gives level 0.
     if (level.empty() || level == " ") {
         DefaultSettings();
         StartingLevel = 0;
+        file.emplace(SettingsPath());  // the flags come from the file as the defaults left it
     } else {
         StartingLevel = host::Val(level);
     }

@@ -8,9 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -23,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "host/directories.h"
 #include "ui/main_window.h"
 #include "ui/qt/forms.h"
 #include "ui/qt/pictures.h"
@@ -51,19 +50,9 @@ QString DisplayText(const std::string& text) {
     return s;
 }
 
-// A path as the file functions take it: the bytes of the file system's names.
-std::string PathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 std::string EnvDir(const char* name) {
     const char* v = std::getenv(name);
     return (v != nullptr && v[0] == '/') ? std::string(v) : std::string();
-}
-
-std::string Home() {
-    const char* v = std::getenv("HOME");
-    return (v != nullptr && v[0] != '\0') ? std::string(v) : PathBytes(QDir::homePath());
 }
 
 // Where a window of the given frame size sits on the screen at the given
@@ -207,18 +196,21 @@ void QtHost::WaitForEvents(double maxSeconds) {
     wake_.stop();
 }
 
+// The directory from the program's own path as bytes: Qt's directory of the
+// program goes through text and comes back empty for a name that is not
+// UTF-8.
 std::string QtHost::AppPath() {
-    return PathBytes(QCoreApplication::applicationDirPath());
+    return ProgramDir();
 }
 
 std::string QtHost::ConfigDir() {
-    std::string dir = EnvDir("XDG_CONFIG_HOME");
-    return dir.empty() ? Home() + "/.config" : dir;
+    const std::string dir = EnvDir("XDG_CONFIG_HOME");
+    return dir.empty() ? JoinPath(HomeDir(), ".config") : dir;
 }
 
 std::string QtHost::UserDataDir() {
-    std::string dir = EnvDir("XDG_DATA_HOME");
-    return (dir.empty() ? Home() + "/.local/share" : dir) + "/Pulzan32";
+    const std::string dir = EnvDir("XDG_DATA_HOME");
+    return JoinPath(dir.empty() ? JoinPath(HomeDir(), ".local/share") : dir, "Pulzan32");
 }
 
 void QtHost::End() {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "host/sdl/audio.h"
+#include "support/level_wave.h"
 
 namespace fs = std::filesystem;
 
@@ -37,35 +38,7 @@ using Samples = std::vector<std::int16_t>;
 
 const fs::path kData = PULZAN_DATA_DIR;
 
-void Put(std::string& b, std::uint32_t v, int bytes) {
-    for (int k = 0; k < bytes; ++k) {
-        b += static_cast<char>((v >> (8 * k)) & 0xff);
-    }
-}
-
-// A mono 16-bit wave file holding one constant level. Such a level passes
-// the mixer's conversions unchanged, so it can be recognised in the output
-// and told apart from the default sound.
-void WriteLevelWave(const fs::path& path, std::int16_t level, double seconds) {
-    const int rate = 22050;
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    std::string b = "RIFF";
-    Put(b, 36 + frames * 2, 4);
-    b += "WAVEfmt ";
-    Put(b, 16, 4);
-    Put(b, 1, 2);
-    Put(b, 1, 2);
-    Put(b, rate, 4);
-    Put(b, rate * 2, 4);
-    Put(b, 2, 2);
-    Put(b, 16, 2);
-    b += "data";
-    Put(b, frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        Put(b, static_cast<std::uint16_t>(level), 2);
-    }
-    std::ofstream(path, std::ios::binary) << b;
-}
+using wave_test::WriteLevelWave;
 
 // A MIDI tune of one short piano note, to see a tune end and start again.
 void WriteShortTune(const fs::path& path) {
@@ -262,28 +235,31 @@ TEST_F(SdlAudio, WaveFileIsReadAtItsFirstPlayAndKeptForTheRun) {
     EXPECT_EQ(EndOfLevelRun(later, -6000), 0u);
 }
 
-TEST_F(SdlAudio, FifoInPlaceOfAWaveGivesTheDefaultSoundWithoutWaiting) {
-    const fs::path fifo = dir_ / "Sound3.wav";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::atomic<bool> returned{false};
-    std::thread play([&] {
-        audio::PlayWave(fifo.string());
-        returned = true;
-    });
-    for (int k = 0; k < 200 && !returned; ++k) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    const bool blocked = !returned;
-    if (blocked) {
-        // Lets a call stuck in opening the FIFO go on, so the test can end.
-        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            ::close(fd);
+// A FIFO in the place of a wave file is never opened (an open would wait
+// for a writer, for ever): the default sound plays. A watcher opens the
+// FIFO for writing as soon as anything opens it for reading, which tells
+// of the fault and lets the reader go on, so the test cannot hang.
+TEST_F(SdlAudio, AFifoInThePlaceOfAWaveIsNotOpened) {
+    const fs::path fifo = dir_ / "fifo.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    std::atomic<bool> done{false}, opened{false};
+    std::thread watcher([&] {
+        while (!done) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-    }
-    play.join();
-    EXPECT_FALSE(blocked) << "the wave call waited for a writer of the FIFO";
+    });
+    NewOutput();
+    audio::PlayWave(fifo.string());
     EXPECT_TRUE(WaitAudible());
+    audio::Shutdown();
+    done = true;
+    watcher.join();
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(SdlAudio, NextWaveCutsOffTheOneStillPlaying) {

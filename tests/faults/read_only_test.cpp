@@ -15,7 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -189,6 +191,65 @@ TEST_F(ReadOnlyTest, ForAnOrdinaryUser) {
             },
             ::testing::ExitedWithCode(0), "")
             << c.name;
+    }
+}
+
+// The user's copy of the table can no longer be written (or read), while the
+// copy beside the program can: every save of the run lands beside the
+// program, and the next start reads it there. As the user nobody, since
+// permission bits do not stop root.
+TEST_F(ReadOnlyTest, AnUnusableUserCopyDoesNotBlockTheSaves) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr || ::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to become the user nobody";
+    }
+    for (const mode_t mode : {0000, 0444}) {
+        faults::Scratch s;
+        h.appPath = s.app();
+        h.configDir = s.config();
+        h.userDataDir = s.data();
+        ::chmod(s.root.c_str(), 0755);
+        faults::WriteBytes(s.scores(), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n");
+        faults::WriteBytes(s.userScores(), "Old:50\r\n");
+        // The user's copy was the one in use: it was written last.
+        std::filesystem::last_write_time(
+            s.scores(),
+            std::filesystem::last_write_time(s.userScores()) - std::chrono::seconds(10));
+        for (const std::string& path : {s.app(), s.data(), s.scores(), s.userScores()}) {
+            ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << path;
+        }
+        ::chmod(s.userScores().c_str(), mode);
+        // What the start read (the copy beside the program when the user's
+        // cannot be read), with the two entries of the run.
+        const faults::Table run =
+            mode == 0 ? faults::Table{{"Ana", 500},
+                                      {"Zoe", 450},
+                                      {"Bea", 400},
+                                      {"Cris", 300},
+                                      {"Xuan", 250}}
+                      : faults::Table{
+                            {"Zoe", 450}, {"Xuan", 250}, {"Old", 50}, {"Naide", 0}, {"Naide", 0}};
+        EXPECT_EXIT(
+            {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                    ::setuid(nobody->pw_uid) != 0) {
+                    std::_Exit(2);
+                }
+                Checks check;
+                Pulzan::ResetModule();
+                Pulzan::LoadHighScores();
+                faults::EndGameWith(h, 450, "Zoe");
+                faults::EndGameWith(h, 250, "Xuan");
+                Pulzan::ResetModule();  // the next start
+                Pulzan::LoadHighScores();
+                check.Equal(faults::CurrentTable(), run, "table at the next start");
+                for (const std::string& failure : check.failed) {
+                    std::fprintf(stderr, "%s\n", failure.c_str());
+                }
+                std::_Exit(check.failed.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "user copy with mode " << std::oct << mode;
     }
 }
 

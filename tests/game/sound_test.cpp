@@ -24,6 +24,7 @@ TEST_F(Sound, PathsJoinTheProgramDirectoryAndQuoteTheTuneOnlyWithABlank) {
         {"/home/ana/My Games", "/home/ana/My Games/Sound4.wav",
          "\"/home/ana/My Games/Pulzan32.mid\""},
         {"/", "//Sound4.wav", "//Pulzan32.mid"},
+        {"", "", ""},  // no program directory: never a path in the root
     };
     PlaySounds = true;
     for (const Case& c : cases) {

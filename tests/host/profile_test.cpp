@@ -101,6 +101,50 @@ TEST_F(ProfileTest, WriteChangesOnlyItsOwnLine) {
     }
 }
 
+// Several keys written at once give the bytes of writing them one by one,
+// whatever the file held before.
+TEST_F(ProfileTest, SeveralKeysAtOnceAsOneByOne) {
+    const std::string befores[] = {
+        "",
+        "[T]\r\nB=2",
+        "[S]\r\n",
+        "[s]\nk2 = old\n\n[T]\nK1=x\n",
+        "; note\r[S]\rK3=1\r[S]\rK1=2\r",
+        "junk\r\n[S]\r\nK1=1\r\nK2=2\r\nK3=3\r\nK4=4",
+    };
+    const host::ProfileEntry entries[] = {{"K1", "0"}, {"K2", "False"}, {"k3", "True"}, {"K4", ""}};
+    for (const std::string& before : befores) {
+        WriteBytes(path, before);
+        for (const host::ProfileEntry& e : entries) {
+            ASSERT_TRUE(host::WriteProfileString("S", e.key, e.value, path));
+        }
+        const std::string oneByOne = ReadBytes(path);
+        WriteBytes(path, before);
+        ASSERT_TRUE(host::WriteProfileStrings("S", entries, path));
+        EXPECT_EQ(ReadBytes(path), oneByOne) << testing::PrintToString(before);
+    }
+}
+
+// A file past the bound is read as far as its last line end within the
+// bound, and never written.
+TEST_F(ProfileTest, AFileLongerThanTheBoundIsReadInPartAndNotWritten) {
+    const std::string head = "[S]\r\nA=1\r\n";
+    const std::string filler(host::kMaxProfileBytes - head.size() - 3, ';');
+    WriteBytes(path, head + filler + "\r\nB=2\r\n");  // "B=2" ends past the bound
+    {
+        const host::Profile file(path);
+        EXPECT_TRUE(file.Cut());
+        EXPECT_EQ(file.Read("S", "A", "none", 9), "1");
+        EXPECT_EQ(file.Read("S", "B", "none", 9), "none");
+    }
+    EXPECT_FALSE(host::WriteProfileString("S", "A", "2", path));
+    EXPECT_EQ(ReadBytes(path), head + filler + "\r\nB=2\r\n");
+
+    WriteBytes(path, head + filler + "\r\n");  // just within the bound
+    EXPECT_FALSE(host::Profile(path).Cut());
+    EXPECT_TRUE(host::WriteProfileString("S", "A", "2", path));
+}
+
 TEST_F(ProfileTest, WriteFailsWithoutHarm) {
     EXPECT_FALSE(host::WriteProfileString("S", "K", "v", UnwritableDir(h.root, "d") + "/x.ini"));
     // A file that cannot be read is not overwritten (here: a directory).

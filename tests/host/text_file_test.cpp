@@ -69,6 +69,35 @@ TEST_F(TextFileTest, ReadsOnlyTheLinesAskedFor) {
     EXPECT_EQ(host::ReadLines(Path("g")).lines, (Lines{big, "y"}));
 }
 
+// Reading stops at the byte bound; a line the bound cuts is no line, and the
+// result tells that the file goes on.
+TEST_F(TextFileTest, ReadsNoMoreThanTheByteBound) {
+    const struct {
+        std::string bytes;
+        std::size_t bound;
+        Lines lines;
+        std::string prefix;
+        bool cut;
+    } cases[] = {
+        {"ab\r\ncd\r\n", 8, {"ab", "cd"}, "ab\r\ncd\r\n", false},  // ends at the bound
+        {"ab\r\ncd", 6, {"ab", "cd"}, "ab\r\ncd", false},          // last line without an end
+        {"ab\r\ncd\r\n", 7, {"ab", "cd"}, "ab\r\ncd\r", true},     // its CR ends "cd"
+        {"ab\r\ncdef", 5, {"ab"}, "ab\r\nc", true},
+        {"abcdef", 3, {}, "abc", true},
+        {std::string(10000, 'x') + "\r\n", 9000, {}, std::string(9000, 'x'), true},
+        {"a\rb\rc\r" + std::string(9000, 'y'), 6, {"a", "b", "c"}, "a\rb\rc\r", true},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Path("f"), c.bytes);
+        const host::FileLines lines = host::ReadLines(Path("f"), 99, c.bound);
+        EXPECT_EQ(lines.lines, c.lines) << c.bound;
+        EXPECT_EQ(lines.cut, c.cut) << c.bound;
+        const host::FileBytes bytes = host::ReadFileBytes(Path("f"), c.bound);
+        EXPECT_EQ(bytes.bytes, c.prefix) << c.bound;
+        EXPECT_EQ(bytes.cut, c.cut) << c.bound;
+    }
+}
+
 TEST_F(TextFileTest, MissingAndUnreadableAreTold) {
     EXPECT_EQ(host::ReadLines(Path("none")).status, host::FileStatus::Missing);
     WriteBytes(Path("file"), "x");
@@ -102,6 +131,37 @@ TEST_F(TextFileTest, ReplaceFailsWhereNothingCanBeWritten) {
     std::filesystem::create_directories(Path("adir"));
     EXPECT_FALSE(host::ReplaceFile(Path("adir"), "x"));  // a directory is not replaced
     EXPECT_TRUE(std::filesystem::is_directory(Path("adir")));
+}
+
+// A save through a symbolic link (a dotfile manager's setup) replaces the
+// file it leads to, in that file's directory; the link stays a link. Chains
+// of links and relative links are followed; a dangling link gets its file.
+TEST_F(TextFileTest, ReplaceWritesThroughSymbolicLinks) {
+    namespace fs = std::filesystem;
+    fs::create_directories(Path("dots/sub"));
+    WriteBytes(Path("dots/sub/real.ini"), "old\r\n");
+    fs::create_symlink("sub/real.ini", Path("dots/middle"));  // relative to dots/
+    fs::create_symlink(Path("dots/middle"), Path("link.ini"));
+    ASSERT_TRUE(host::ReplaceFile(Path("link.ini"), "new\r\n"));
+    EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
+    EXPECT_TRUE(fs::is_symlink(Path("dots/middle")));
+    EXPECT_EQ(ReadBytes(Path("dots/sub/real.ini")), "new\r\n");
+    EXPECT_EQ(ReadBytes(Path("link.ini")), "new\r\n");
+    // The temporary file lay beside the target; none is left anywhere.
+    for (const auto& e : fs::recursive_directory_iterator(h.root)) {
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+
+    fs::create_symlink("absent.lst", Path("dots/dangling"));
+    ASSERT_TRUE(host::ReplaceFile(Path("dots/dangling"), "x"));
+    EXPECT_TRUE(fs::is_symlink(Path("dots/dangling")));
+    EXPECT_EQ(ReadBytes(Path("dots/absent.lst")), "x");
+
+    // A loop of links names no file: nothing is written.
+    fs::create_symlink("loop-b", Path("loop-a"));
+    fs::create_symlink("loop-a", Path("loop-b"));
+    EXPECT_FALSE(host::ReplaceFile(Path("loop-a"), "x"));
+    EXPECT_TRUE(fs::is_symlink(Path("loop-a")));
 }
 
 }  // namespace

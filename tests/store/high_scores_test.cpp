@@ -200,6 +200,40 @@ TEST_F(HighScoresTest, UserCopyWinsOnceItExists) {
     EXPECT_EQ(ReadBytes(UserFile()).substr(0, 21), "Top:1000\r\nNewer:900\r\n");
 }
 
+// The user's copy exists but cannot be used (a directory in its place): the
+// saves go beside the program, and a new start reads them there.
+TEST_F(HighScoresTest, ASaveThatFailsAtOnePlaceTriesTheOther) {
+    WriteBytes(AppFile(), kFive);
+    std::filesystem::create_directories(UserFile());
+    EndGameWith(450, "Zoe");
+    EndGameWith(250, "Xuan");
+    EXPECT_EQ(ReadBytes(AppFile()), "Ana:500\r\nZoe:450\r\nBea:400\r\nCris:300\r\nXuan:250\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(UserFile()));
+    Scramble();
+    LoadHighScores();
+    EXPECT_EQ(CurrentTable()[4], (Entry{"Xuan", 250}));
+}
+
+// Without a program directory (it could not be found) the table lives in the
+// user's data directory; no path is built from the empty directory.
+TEST_F(HighScoresTest, NoProgramDirectoryUsesTheUserCopyOnly) {
+    h.appPath = "";
+    const bool rootHadOne = Exists("/scores.lst");
+    LoadHighScores();
+    EndGameWith(10, "Ana");
+    EXPECT_EQ(ReadBytes(UserFile()), "Ana:10\r\n" + kDefaultFile.substr(0, 36));
+    EXPECT_EQ(Exists("/scores.lst"), rootHadOne);
+}
+
+// A save through a symbolic link replaces the file it leads to.
+TEST_F(HighScoresTest, AScoreFileThatIsALinkStaysALink) {
+    WriteBytes(h.root + "/dotfiles/scores.lst", kFive);
+    std::filesystem::create_symlink(h.root + "/dotfiles/scores.lst", AppFile());
+    EndGameWith(450, "Zoe");
+    EXPECT_TRUE(std::filesystem::is_symlink(AppFile()));
+    EXPECT_EQ(ReadBytes(h.root + "/dotfiles/scores.lst").substr(0, 18), "Ana:500\r\nZoe:450\r\n");
+}
+
 TEST_F(HighScoresTest, NowhereToWriteKeepsTheRunsEntriesInMemory) {
     h.appPath = UnwritableDir(h.root, "app");
     h.userDataDir = UnwritableDir(h.root, "data");

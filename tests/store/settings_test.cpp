@@ -188,4 +188,33 @@ TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndStaysAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(Ini()));
 }
 
+// Without a settings directory (no home directory) the options live in
+// memory; no path is built from the empty directory.
+TEST_F(SettingsTest, NoSettingsDirectoryKeepsTheOptionsInMemory) {
+    h.configDir = "";
+    const bool rootHadOne = Exists("/Pulzan32.ini");
+    Scramble();
+    LoadSettings();
+    EXPECT_EQ(StartingLevel, 0);
+    EXPECT_FALSE(FillLines);
+    StartingLevel = 4;
+    SaveSettings();
+    EXPECT_EQ(StartingLevel, 4);
+    EXPECT_EQ(Exists("/Pulzan32.ini"), rootHadOne);
+}
+
+// A settings file that is a symbolic link stays one; the file it leads to
+// takes the options.
+TEST_F(SettingsTest, ASettingsFileThatIsALinkStaysALink) {
+    WriteBytes(h.root + "/dotfiles/Pulzan32.ini", "[Pulzan32]\r\nStarting Level=3\r\n");
+    std::filesystem::create_symlink(h.root + "/dotfiles/Pulzan32.ini", Ini());
+    LoadSettings();
+    EXPECT_EQ(StartingLevel, 3);
+    StartingLevel = 5;
+    SaveSettings();
+    EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
+    EXPECT_EQ(ReadBytes(h.root + "/dotfiles/Pulzan32.ini").substr(0, 30),
+              "[Pulzan32]\r\nStarting Level=5\r\n");
+}
+
 }  // namespace

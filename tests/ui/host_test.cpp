@@ -5,6 +5,8 @@
 // The Qt host: device contexts over images and the board drawing on them,
 // the preview, labels and menus, keys and window events, the runtime services.
 #include <gmock/gmock.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,7 +15,13 @@
 #include <QPainter>
 #include <QTest>
 #include <QWindowStateChangeEvent>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 #include "game/pieces.h"
@@ -362,6 +370,61 @@ TEST_F(QtHostTest, DirectoriesFallBackToTheHomeDirectory) {
     EXPECT_EQ(h.UserDataDir(), home + "/.local/share/Pulzan32");
     qputenv("XDG_CONFIG_HOME", config);
     qputenv("XDG_DATA_HOME", data);
+}
+
+// Without HOME (or with it empty) the home directory comes from the
+// password database, never the root directory.
+TEST_F(QtHostTest, WithoutHomeTheDirectoriesComeFromThePasswordDatabase) {
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string dir = user->pw_dir;
+    for (const bool set : {false, true}) {
+        if (set) {
+            qputenv("HOME", "");
+        } else {
+            qunsetenv("HOME");
+        }
+        EXPECT_EQ(h.ConfigDir(), dir + "/.config") << "HOME set: " << set;
+        EXPECT_EQ(h.UserDataDir(), dir + "/.local/share/Pulzan32") << "HOME set: " << set;
+    }
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+    qputenv("XDG_DATA_HOME", data);
+}
+
+// The program in a directory whose name is not UTF-8 ("caf" and byte E9):
+// its directory comes back as those bytes, and the score table is made
+// there, not in the root directory.
+TEST_F(QtHostTest, AProgramDirectoryWhoseNameIsNotUtf8) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/pulzan-dir-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = std::string(pattern) + "/caf\xe9";
+    fs::create_directories(dir);
+    fs::copy_file("/proc/self/exe", dir + "/ui_tests");
+    const bool rootHadOne = fs::exists("/scores.lst");
+
+    std::string out;
+    int status = -1;
+    if (FILE* p = ::popen(("'" + dir + "/ui_tests' --start-here").c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) {
+            out.append(buf, n);
+        }
+        status = ::pclose(p);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, dir);
+    std::ifstream scores(dir + "/scores.lst", std::ios::binary);
+    const std::string table{std::istreambuf_iterator<char>(scores), {}};
+    EXPECT_EQ(table, "Naide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\n");
+    EXPECT_EQ(fs::exists("/scores.lst"), rootHadOne);
+    fs::remove_all(pattern);
 }
 
 // A wait ends when an event comes, having run it, or when its time is up; a

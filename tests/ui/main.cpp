@@ -7,9 +7,33 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "game/game_state.h"
+#include "host/qt/qt_host.h"
+#include "store/high_scores.h"
 #include "ui/qt/application.h"
+
+namespace {
+
+// ui_tests --start-here: what a start of the game does with its program
+// directory, run from wherever this copy of the tests lies. Prints the Qt
+// host's program directory, as bytes, and loads the score table, which
+// creates the file there. The test of a program directory whose name is not
+// UTF-8 copies the tests into one and runs this.
+int StartHere() {
+    host::QtHost h;
+    host::Set(&h);
+    Pulzan::ResetModule();
+    Pulzan::LoadHighScores();
+    const std::string dir = h.AppPath();
+    std::fwrite(dir.data(), 1, dir.size(), stdout);
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -19,5 +43,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     const auto app = ui::MakeApplication(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--start-here") == 0) {
+        return StartHere();
+    }
     return RUN_ALL_TESTS();
 }

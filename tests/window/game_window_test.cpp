@@ -27,6 +27,18 @@ using namespace wintest;
 class WindowGame : public GameTest {
   protected:
     QPoint Board(const QImage& shot) { return BoardOrigin(ClientOrigin(shot, Geometry(main_))); }
+    // Starts straight into the main window, sounds off, focuses it and
+    // starts a game with F2; false when the main window never showed.
+    bool StartAGame() {
+        StartGame(wintest::kHideSplash);
+        main_ = WaitWindow("^Pulzan32$");
+        if (main_.empty()) {
+            return false;
+        }
+        Focus(main_);
+        Key("F2");
+        return true;
+    }
     std::string main_;
 };
 
@@ -170,13 +182,7 @@ TEST_F(WindowGame, ClosingTheWindowInAGameEndsAtOnceWithStatusZero) {
         GTEST_SKIP() << "built without libxcb's headers: no way to send a close request";
     }
     // With the splash hidden the main window follows without a click.
-    StartGame(
-        "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\n"
-        "Hide Splash=True\r\n");
-    main_ = WaitWindow("^Pulzan32$");
-    ASSERT_FALSE(main_.empty());
-    Focus(main_);
-    Key("F2");
+    ASSERT_TRUE(StartAGame());
     ASSERT_TRUE(wintest::Poll([&] {
         const QImage shot = Screenshot();
         const std::map<Cell, int> piece = Occupied(shot, Board(shot));
@@ -200,13 +206,7 @@ TEST_F(WindowGame, ClosingTheWindowInAGameEndsAtOnceWithStatusZero) {
 // Each move runs between two presses of P, so that the piece stands still
 // to be looked at.
 TEST_F(WindowGame, KeysHeldWithCtrlAltOrShiftPlayAndAltWithAMenuLetterOpensTheMenu) {
-    StartGame(
-        "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\n"
-        "Hide Splash=True\r\n");
-    main_ = WaitWindow("^Pulzan32$");
-    ASSERT_FALSE(main_.empty());
-    Focus(main_);
-    Key("F2");
+    ASSERT_TRUE(StartAGame());
     QPoint board, client;
     std::map<Cell, int> piece;
     ASSERT_TRUE(wintest::Poll([&] {

@@ -78,40 +78,38 @@ cpu_seconds() {
     awk -v hz="$(getconf CLK_TCK)" '{sub(/^.*\) /, ""); print ($12 + $13) / hz}' "/proc/$1/stat"
 }
 
-poll() {
-    local tries=$1
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# One CPU run of a program: starts it, F2 for a game at level 0, ten seconds
-# of the game waiting between its fall steps, P, ten seconds paused.
-# Prints "waiting paused" in CPU seconds.
-cpu_run() {
-    local program=$1 window= a b c d
-    "$program" >"$tmp/game.log" 2>&1 &
+# One run of the real program as a player plays it: starts it with the
+# settings in the directory $2 (sounds, if on, through SDL's disk driver), F2
+# for a game at level 0, ten seconds of the game waiting between its fall
+# steps, P, ten seconds paused. Runs "$3 PID" at the start and at the end of
+# each ten seconds and prints the four results, one a line.
+drive_run() {
+    local program=$1 config=$2 sample=$3 window=
+    XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+        "$program" >"$tmp/game.log" 2>&1 &
     game_pid=$!
-    find_main() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-    poll 200 find_main || { echo "no main window" >&2; return 1; }
+    main_shown() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+    pulzan_poll 200 main_shown || { echo "no main window" >&2; return 1; }
     xdotool windowfocus --sync "$window" key F2
     sleep 1
-    a=$(cpu_seconds "$game_pid")
+    "$sample" "$game_pid"
     sleep 10
-    b=$(cpu_seconds "$game_pid")
+    "$sample" "$game_pid"
     xdotool key p
-    paused() { [ "$(xdotool getwindowname "$window")" = "Pulzan32 - Pausao" ]; }
-    poll 50 paused || { echo "the game did not pause" >&2; return 1; }
-    c=$(cpu_seconds "$game_pid")
+    shows_pause() { [ "$(xdotool getwindowname "$window")" = "Pulzan32 - Pausao" ]; }
+    pulzan_poll 50 shows_pause || { echo "the game did not pause" >&2; return 1; }
+    "$sample" "$game_pid"
     sleep 10
-    d=$(cpu_seconds "$game_pid")
+    "$sample" "$game_pid"
     kill "$game_pid"
     wait "$game_pid" 2>/dev/null || true
     game_pid=
-    awk -v a="$a" -v b="$b" -v c="$c" -v d="$d" 'BEGIN {print b - a, d - c}'
+}
+
+# CPU seconds of a waiting and of a paused game: "waiting paused".
+cpu_run() {
+    drive_run "$1" "$tmp/config" cpu_seconds >"$tmp/samples" || return 1
+    awk '{v[NR] = $1} END {print v[2] - v[1], v[4] - v[3]}' "$tmp/samples"
 }
 
 echo "CPU of a waiting and a paused game ($runs runs each, 20 s a run)..." >&2
@@ -143,36 +141,13 @@ switches() {
     echo "$audio $other"
 }
 
-# One wake-up run: starts the program with the settings in the directory $2
-# (sounds through SDL's disk driver), F2 for a game at level 0, ten seconds
-# of the game waiting between its fall steps, P, ten seconds paused. Prints
-# wake-ups a second "waiting paused paused_audio": the first two of every
-# thread but the audio device's, the last of the audio device's thread.
+# Wake-ups a second of a game with the settings in the directory $2:
+# "waiting paused paused_audio", the first two of every thread but the audio
+# device's, the last of the audio device's thread while paused.
 wake_run() {
-    local program=$1 config=$2 window= w0 w1 p0 p1
-    XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-        "$program" >"$tmp/game.log" 2>&1 &
-    game_pid=$!
-    main_shown() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-    poll 200 main_shown || { echo "no main window" >&2; return 1; }
-    xdotool windowfocus --sync "$window" key F2
-    sleep 1
-    w0=$(switches "$game_pid")
-    sleep 10
-    w1=$(switches "$game_pid")
-    xdotool key p
-    shows_pause() { [ "$(xdotool getwindowname "$window")" = "Pulzan32 - Pausao" ]; }
-    poll 50 shows_pause || { echo "the game did not pause" >&2; return 1; }
-    p0=$(switches "$game_pid")
-    sleep 10
-    p1=$(switches "$game_pid")
-    kill "$game_pid"
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=
-    awk -v w0="$w0" -v w1="$w1" -v p0="$p0" -v p1="$p1" 'BEGIN {
-        split(w0, a); split(w1, b); split(p0, c); split(p1, d)
-        print (b[2] - a[2]) / 10, (d[2] - c[2]) / 10, (d[1] - c[1]) / 10
-    }'
+    drive_run "$1" "$2" switches >"$tmp/samples" || return 1
+    awk '{a[NR] = $1; o[NR] = $2} END {print (o[2] - o[1]) / 10, (o[4] - o[3]) / 10, (a[4] - a[3]) / 10}' \
+        "$tmp/samples"
 }
 
 echo "wake-ups of a waiting and a paused game, sounds off and on ($runs runs each, 20 s a run)..." >&2
@@ -235,6 +210,41 @@ for p in "${start_programs[@]}"; do
     eval "kib_$kind=\$(field maxrss_kib <\"\$tmp/start_$kind\" | median)"
 done
 
+echo "start-up and peak memory with files of 100 MB ($start_runs runs each)..." >&2
+# Each case has its own settings and data directories. The settings file
+# holds the four keys first (so that the splash does not wait) and then the
+# outsized part; the score table of the last case is the user's copy.
+keys='[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\nHide Splash=True\r\n'
+huge=$((100 << 20))
+for kind in normal blank line colons; do
+    mkdir -p "$tmp/$kind/config" "$tmp/$kind/data/Pulzan32"
+    printf "$keys" >"$tmp/$kind/config/Pulzan32.ini"
+    : >"$tmp/start_$kind"
+done
+head -c "$huge" /dev/zero | tr '\0' '\n' >>"$tmp/blank/config/Pulzan32.ini"
+head -c "$huge" /dev/zero | tr '\0' x >>"$tmp/line/config/Pulzan32.ini"
+head -c "$huge" /dev/zero | tr '\0' : >"$tmp/colons/data/Pulzan32/scores.lst"
+for ((r = 0; r < start_runs; r++)); do
+    for kind in normal blank line colons; do
+        XDG_CONFIG_HOME=$tmp/$kind/config XDG_DATA_HOME=$tmp/$kind/data \
+            "$sub/tools/perf/pulzan_startup" Pulzan32 "$sub/pulzan32" 2>/dev/null >>"$tmp/start_$kind" ||
+            { echo "a start-up run with the $kind files failed" >&2; exit 1; }
+    done
+done
+for kind in normal blank line colons; do
+    eval "ms_$kind=\$(field startup_ms <\"\$tmp/start_$kind\" | median)"
+    eval "kib_$kind=\$(field maxrss_kib <\"\$tmp/start_$kind\" | median)"
+done
+rm -rf "$tmp/blank" "$tmp/line" "$tmp/colons"
+# A row of the table: the start with the outsized file against the normal one.
+big_row() {
+    local what=$1 kind=$2 ms kib
+    eval "ms=\$ms_$kind kib=\$kib_$kind"
+    printf '| start-up and peak memory with %s | %.0f ms; %s | %.0f ms; %s, the same start with files of normal size | %s; %s | within 1.2 |' \
+        "$what" "$ms" "$(mib "$kib")" "$ms_normal" "$(mib "$kib_normal")" \
+        "$(ratio_of "$ms" "$ms_normal")" "$(ratio_of "$kib" "$kib_normal")"
+}
+
 echo "fall cadence at level 0 (100 fall steps, about 55 s each)..." >&2
 cad_sub=$("$sub/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
     { echo "the cadence probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
@@ -285,6 +295,9 @@ table=$(cat <<EOF
 | sound: the same for a wave played again (kept decoded) | $(latency_cell again) | | | under 25 ms (median) |
 | sound: a landing (MoveDown) to the first samples of its sound | $(latency_cell landing) | | | under 25 ms (median) |
 | sound: the tune's play command to its first notes (opens the tune and the sound font) | $(latency_cell tune) | | | |
+$(big_row "a settings file of the four keys and 100 MB of blank lines" blank)
+$(big_row "a settings file of the four keys and one line of 100 MB" line)
+$(big_row "a score file of 100 MB of colons" colons)
 EOF
 )
 notes=$(cat <<EOF

@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -43,6 +42,7 @@
 #include "host/scripted_host.h"
 #include "host/sdl/audio.h"
 #include "tests/game/rules_support.h"
+#include "tests/support/level_wave.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -76,32 +76,9 @@ void PostMix(void*, Uint8* stream, int len) {
     }
 }
 
-void Put(std::string& b, std::uint32_t v, int bytes) {
-    for (int k = 0; k < bytes; ++k) {
-        b += static_cast<char>((v >> (8 * k)) & 0xff);
-    }
-}
-
-// A short mono wave of one constant level, as loud as a game sound.
+// A short wave as loud as a game sound.
 void WriteWave(const fs::path& path, double seconds) {
-    const int rate = 22050;
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    std::string b = "RIFF";
-    Put(b, 36 + frames * 2, 4);
-    b += "WAVEfmt ";
-    Put(b, 16, 4);
-    Put(b, 1, 2);
-    Put(b, 1, 2);
-    Put(b, rate, 4);
-    Put(b, rate * 2, 4);
-    Put(b, 2, 2);
-    Put(b, 16, 2);
-    b += "data";
-    Put(b, frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        Put(b, 6000, 2);
-    }
-    std::ofstream(path, std::ios::binary) << b;
+    wave_test::WriteLevelWave(path, 6000, seconds);
 }
 
 // Waits until the device has gone quiet for a few buffers, then a random
