@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 
 namespace host {
 
@@ -127,6 +128,99 @@ std::vector<std::string> ScriptedHost::Calls(std::string_view prefix) const {
         }
     }
     return out;
+}
+
+std::size_t ScriptedHost::Find(std::string_view prefix, std::size_t from) const {
+    for (std::size_t i = from; i < log.size(); ++i) {
+        if (std::string_view(log[i].text).substr(0, prefix.size()) == prefix) {
+            return i;
+        }
+    }
+    return log.size();
+}
+
+void ScriptedHost::ClearLog() {
+    log.clear();
+    sleeps.clear();
+    blits_.clear();
+    waves_.clear();
+    music_.clear();
+}
+
+// The copy of one tile to its cell's place in the buffer, whose cell (c, r)
+// starts at pixel (16 c - 15, 16 r - 15).
+bool ScriptedHost::IsTileCopy(const Blit& b) {
+    const bool isTile = b.src >= kTileBase && b.src < kTileBase + 8;
+    const int c = (b.x - 1) / 16 + 1;
+    const int r = (b.y - 1) / 16 + 1;
+    return b.dst == kBufferDC && isTile && b.w == 16 && b.h == 16 && b.sx == 0 && b.sy == 0 &&
+           b.x % 16 == 1 && b.y % 16 == 1 && c >= 1 && c <= 10 && r >= 1 && r <= 18;
+}
+
+// The buffer's inside (its one-pixel frame left out) onto the whole board.
+bool ScriptedHost::IsBoardCopy(const Blit& b) {
+    return b.dst == kBoardDC && b.src == kBufferDC && b.x == 0 && b.y == 0 && b.w == 160 &&
+           b.h == 288 && b.sx == 1 && b.sy == 1;
+}
+
+std::vector<ScriptedHost::TileCopy> ScriptedHost::TileCopies(std::size_t from,
+                                                             std::size_t to) const {
+    std::vector<TileCopy> out;
+    for (const Blit& b : blits_) {
+        if (b.entry >= from && b.entry < to && IsTileCopy(b)) {
+            out.push_back({(b.x - 1) / 16 + 1, (b.y - 1) / 16 + 1, b.src - kTileBase});
+        }
+    }
+    return out;
+}
+
+std::vector<double> ScriptedHost::BoardCopies(std::size_t from, std::size_t to) const {
+    std::vector<double> out;
+    for (const Blit& b : blits_) {
+        if (b.entry >= from && b.entry < to && IsBoardCopy(b)) {
+            out.push_back(log[b.entry].time);
+        }
+    }
+    return out;
+}
+
+std::vector<double> ScriptedHost::TimesOf(const std::vector<Sent>& sent,
+                                          const std::string& what) const {
+    std::vector<double> out;
+    for (const Sent& s : sent) {
+        if (s.what == what) {
+            out.push_back(log[s.entry].time);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ScriptedHost::Waves() const {
+    std::vector<std::string> out;
+    for (const Sent& s : waves_) {
+        out.push_back(s.what);
+    }
+    return out;
+}
+
+std::vector<double> ScriptedHost::WaveTimes(const std::string& path) const {
+    return TimesOf(waves_, path);
+}
+
+std::vector<std::string> ScriptedHost::MusicCommands() const {
+    std::vector<std::string> out;
+    for (const Sent& s : music_) {
+        out.push_back(s.what);
+    }
+    return out;
+}
+
+std::vector<double> ScriptedHost::MusicTimes(const std::string& command) const {
+    return TimesOf(music_, command);
+}
+
+std::ostream& operator<<(std::ostream& os, const ScriptedHost::TileCopy& t) {
+    return os << "(" << t.column << ", " << t.row << ") kind " << t.kind;
 }
 
 void ScriptedHost::At(double time, std::function<void()> action) {
@@ -281,29 +375,23 @@ void ScriptedHost::BitBlt(DC dst, int x, int y, int w, int h, DC src, int sx, in
     Record("BitBlt " + std::to_string(dst) + " " + std::to_string(x) + " " + std::to_string(y) +
            " " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(src) + " " +
            std::to_string(sx) + " " + std::to_string(sy));
-    if (dst == 0 || src == 0) {
-        return;
-    }
-    const bool isTile = src >= kTileBase && src < kTileBase + 8;
-    if (dst == kBufferDC && isTile && w == 16 && h == 16 && sx == 0 && sy == 0 && x % 16 == 1 &&
-        y % 16 == 1) {
-        const int c = (x - 1) / 16 + 1;
-        const int r = (y - 1) / 16 + 1;
-        if (c >= 1 && c <= 10 && r >= 1 && r <= 18) {
-            buffer_[c][r] = src;
-        }
-    } else if (dst == kBoardDC && src == kBufferDC && x == 0 && y == 0 && w == 160 && h == 288 &&
-               sx == 1 && sy == 1) {
+    const Blit b{log.size() - 1, dst, x, y, w, h, src, sx, sy};
+    blits_.push_back(b);
+    if (IsTileCopy(b)) {
+        buffer_[(x - 1) / 16 + 1][(y - 1) / 16 + 1] = src;
+    } else if (IsBoardCopy(b)) {
         std::memcpy(screen_, buffer_, sizeof screen_);
     }
 }
 
 void ScriptedHost::SndPlaySound(const std::string& path, unsigned flags) {
     Record("Wave " + path + (flags == kSndAsync ? "" : " flags=" + std::to_string(flags)));
+    waves_.push_back({log.size() - 1, path});
 }
 
 void ScriptedHost::MciSendString(const std::string& command) {
     Record("Mci " + command);
+    music_.push_back({log.size() - 1, command});
 }
 
 }  // namespace host

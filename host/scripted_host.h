@@ -9,7 +9,10 @@
 // same way every time.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <iosfwd>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -76,10 +79,32 @@ class ScriptedHost : public Host {
     std::vector<double> sleeps;
     // The texts of the entries that start with prefix, in order.
     std::vector<std::string> Calls(std::string_view prefix) const;
-    void ClearLog() {
-        log.clear();
-        sleeps.clear();
-    }
+    // The position of the first entry at or after from that starts with
+    // prefix; log.size() when there is none.
+    std::size_t Find(std::string_view prefix, std::size_t from = 0) const;
+    void ClearLog();
+
+    // Typed views of the drawing and the sound calls. Those that take a
+    // range read the log entries [from, to): positions are log sizes noted
+    // earlier, or what Find returns.
+    static constexpr std::size_t kEnd = std::numeric_limits<std::size_t>::max();
+    // A tile copied into the buffer at a cell of the well: column 1..10, row
+    // 1..18 and the kind of the tile (0 is the empty one).
+    struct TileCopy {
+        int column, row, kind;
+        bool operator==(const TileCopy&) const = default;
+    };
+    std::vector<TileCopy> TileCopies(std::size_t from = 0, std::size_t to = kEnd) const;
+    // The clock time of each copy of the whole buffer onto the board, the
+    // step that shows a redraw.
+    std::vector<double> BoardCopies(std::size_t from = 0, std::size_t to = kEnd) const;
+    // The path of each wave sound played, and the clock times one was played.
+    std::vector<std::string> Waves() const;
+    std::vector<double> WaveTimes(const std::string& path) const;
+    // Each music command sent ("open <tune>", "play <tune>", "close <tune>"),
+    // and the clock times one was sent.
+    std::vector<std::string> MusicCommands() const;
+    std::vector<double> MusicTimes(const std::string& command) const;
 
     // The last caption, label text, menu state, text and value set.
     std::map<Form, std::string> captions;
@@ -137,6 +162,25 @@ class ScriptedHost : public Host {
 
   private:
     void Record(std::string text);
+    // A block transfer, beside its log entry.
+    struct Blit {
+        std::size_t entry;
+        DC dst;
+        int x, y, w, h;
+        DC src;
+        int sx, sy;
+    };
+    static bool IsTileCopy(const Blit& b);
+    static bool IsBoardCopy(const Blit& b);
+    // A wave or music command, beside its log entry.
+    struct Sent {
+        std::size_t entry;
+        std::string what;
+    };
+    std::vector<double> TimesOf(const std::vector<Sent>& sent, const std::string& what) const;
+    std::vector<Blit> blits_;
+    std::vector<Sent> waves_;
+    std::vector<Sent> music_;
     struct Event {
         double time;
         long order;
@@ -150,6 +194,9 @@ class ScriptedHost : public Host {
     int buffer_[11][19] = {};
     int screen_[11][19] = {};
 };
+
+// For readable test failures: "(column, row) kind k".
+std::ostream& operator<<(std::ostream& os, const ScriptedHost::TileCopy& t);
 
 // Names of the enumerations as the log writes them.
 const char* Name(Form form);

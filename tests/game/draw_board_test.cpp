@@ -13,6 +13,7 @@
 namespace {
 
 using namespace Pulzan;
+using TileCopy = host::ScriptedHost::TileCopy;
 
 class DrawBoardTest : public ScriptedTest {
   protected:
@@ -27,13 +28,11 @@ TEST_F(DrawBoardTest, RepaintsExactlyTheChangedCellsColumnByColumnThenCopies) {
     Game.Board[2][4] = 6;
     Game.Board[6][9] = PrevGame.Board[6][9] = 2;  // unchanged
     DrawBoard();
-    EXPECT_EQ(h.Calls(""), (std::vector<std::string>{
-                               "BitBlt 21 1 1 16 16 4 0 0",
-                               "BitBlt 21 17 49 16 16 7 0 0",
-                               "BitBlt 21 17 65 16 16 1 0 0",
-                               "BitBlt 21 145 273 16 16 8 0 0",
-                               "BitBlt 20 0 0 160 288 21 1 1",
-                           }));
+    EXPECT_EQ(h.TileCopies(),
+              (std::vector<TileCopy>{{1, 1, 3}, {2, 4, 6}, {2, 5, 0}, {10, 18, 7}}));
+    EXPECT_EQ(h.BoardCopies().size(), 1u);
+    EXPECT_EQ(h.log.size(), 5u) << "nothing but the tiles and the copy";
+    EXPECT_EQ(h.BoardCopies(h.log.size() - 1).size(), 1u) << "the copy comes last";
     EXPECT_EQ(h.ScreenTile(1, 1), h.HDC(host::TilePicture(3)));
     EXPECT_EQ(h.ScreenTile(10, 18), h.HDC(host::TilePicture(7)));
     EXPECT_EQ(h.ScreenTile(2, 5), h.HDC(host::TilePicture(0)));
@@ -45,15 +44,14 @@ TEST_F(DrawBoardTest, SwitchesRetainedImageOffBeforeTheCopy) {
     h.ClearLog();
     Game.Board[3][3] = 1;
     DrawBoard();
-    EXPECT_EQ(h.Calls(""), (std::vector<std::string>{
-                               "BitBlt 21 33 33 16 16 2 0 0",
-                               "AutoRedraw Board 0",
-                               "BitBlt 20 0 0 160 288 21 1 1",
-                           }));
+    EXPECT_EQ(h.TileCopies(), (std::vector<TileCopy>{{3, 3, 1}}));
+    EXPECT_EQ(h.Calls("AutoRedraw"), std::vector<std::string>{"AutoRedraw Board 0"});
+    EXPECT_EQ(h.BoardCopies(h.Find("AutoRedraw")).size(), 1u) << "the copy comes after";
     h.ClearLog();
     PrevGame = Game;
     DrawBoard();  // already off: left alone
-    EXPECT_EQ(h.Calls(""), std::vector<std::string>{"BitBlt 20 0 0 160 288 21 1 1"});
+    EXPECT_EQ(h.BoardCopies().size(), 1u);
+    EXPECT_EQ(h.log.size(), 1u) << "nothing but the copy";
 }
 
 TEST_F(DrawBoardTest, BeforeTheFirstGameTheHandlesAreZeroAndNothingShows) {
@@ -70,7 +68,8 @@ TEST_F(DrawBoardTest, CopyBufferAloneShowsWhatTheBufferHolds) {
     h.BitBlt(h.kBufferDC, 16 * 4 + 1, 1, 16, 16, h.HDC(host::TilePicture(2)), 0, 0);
     h.ClearLog();
     CopyBuffer();
-    EXPECT_EQ(h.Calls(""), std::vector<std::string>{"BitBlt 20 0 0 160 288 21 1 1"});
+    EXPECT_EQ(h.BoardCopies().size(), 1u);
+    EXPECT_EQ(h.log.size(), 1u) << "nothing but the copy";
     EXPECT_EQ(h.ScreenTile(5, 1), h.HDC(host::TilePicture(2)));
 }
 

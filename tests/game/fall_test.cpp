@@ -16,11 +16,7 @@ using namespace Pulzan;
 using rules_test::Place;
 using rules_test::Row;
 
-class Fall : public ScriptedTest {
-  protected:
-    std::vector<std::string> Waves() const { return h.Calls("Wave"); }
-    std::string Wave(const char* name) const { return "Wave " + h.appPath + "/" + name; }
-};
+class Fall : public ScriptedTest {};
 
 TEST_F(Fall, OneRowDownKeepsTheLandedSquaresAndDrawsNothing) {
     rules_test::SetRow(18, "11.2233...");
@@ -102,8 +98,8 @@ TEST_F(Fall, SoundOfEachOutcome) {
             Game.CurPiece = 5;
         }
         MoveDown();
-        EXPECT_EQ(Waves(),
-                  c.wave ? std::vector<std::string>{Wave(c.wave)} : std::vector<std::string>{});
+        EXPECT_EQ(h.Waves(),
+                  c.wave ? std::vector<std::string>{AppFile(c.wave)} : std::vector<std::string>{});
     }
 }
 
@@ -119,7 +115,7 @@ TEST_F(Fall, StartUpCallWithStateZeroMovesNothing) {
     EXPECT_FALSE(NewPieceDue);
     EXPECT_EQ(Game.PieceY, 5);
     EXPECT_EQ(Row(6), "....3.....");
-    EXPECT_EQ(Waves(), std::vector<std::string>{Wave("Sound3.wav")});
+    EXPECT_EQ(h.Waves(), std::vector<std::string>{AppFile("Sound3.wav")});
 }
 
 }  // namespace

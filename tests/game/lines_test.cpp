@@ -19,8 +19,6 @@ using namespace Pulzan;
 using rules_test::Row;
 using rules_test::SetRow;
 
-const std::string kBoardCopy = "BitBlt 20 0 0 160 288 21 1 1";
-
 class Lines : public ScriptedTest {
   protected:
     Lines() {
@@ -33,17 +31,10 @@ class Lines : public ScriptedTest {
         rules_test::ShowWholeBoard(h);
         start = h.now;
     }
-    std::vector<std::string> Waves() const { return h.Calls("Wave"); }
-    std::string Wave(const char* name) const { return "Wave " + h.appPath + "/" + name; }
-    // Clock times, from the start, of the entries that are exactly text.
-    std::vector<double> TimesOf(const std::string& text) const {
-        std::vector<double> out;
-        for (const auto& e : h.log) {
-            if (e.text == text) {
-                out.push_back(e.time - start);
-            }
-        }
-        return out;
+    // When the board copies and a wave came, in seconds from the start.
+    std::vector<double> BoardCopyTimes() const { return Since(start, h.BoardCopies()); }
+    std::vector<double> WaveTimes(const char* name) const {
+        return Since(start, h.WaveTimes(AppFile(name)));
     }
     double start = 0;
 };
@@ -71,8 +62,9 @@ TEST_F(Lines, NoFullRowWaitsOnceAndDrawsOnce) {
     const auto rows = rules_test::Rows();
     CheckLines();
     EXPECT_EQ(rules_test::Rows(), rows);
-    EXPECT_EQ(h.Calls("BitBlt"), std::vector<std::string>{kBoardCopy});
-    EXPECT_TRUE(Waves().empty());
+    EXPECT_TRUE(h.TileCopies().empty());
+    EXPECT_EQ(h.BoardCopies().size(), 1u);
+    EXPECT_TRUE(h.Waves().empty());
     EXPECT_NEAR(h.now - start, 0.1, 0.01);
     EXPECT_EQ(Game.Lines, 7);
     EXPECT_EQ(Game.Level, 3);
@@ -95,10 +87,10 @@ TEST_F(Lines, SeparateFullRowsDropTheRowsBetweenThemInOrder) {
     EXPECT_EQ(Row(15), "..........");
     EXPECT_EQ(Game.Lines, 2);
     EXPECT_EQ(Game.Score, 3 * 150);
-    EXPECT_EQ(Waves(), std::vector<std::string>{Wave("Sound5.wav")});
-    EXPECT_THAT(TimesOf(Wave("Sound5.wav")), NearTimes(std::vector<double>{0.1}));
+    EXPECT_EQ(h.Waves(), std::vector<std::string>{AppFile("Sound5.wav")});
+    EXPECT_THAT(WaveTimes("Sound5.wav"), NearTimes(std::vector<double>{0.1}));
     // Rows vanish at once; each collapse shows after its own wait.
-    EXPECT_THAT(TimesOf(kBoardCopy), NearTimes(std::vector<double>{0.0, 0.2, 0.3}));
+    EXPECT_THAT(BoardCopyTimes(), NearTimes(std::vector<double>{0.0, 0.2, 0.3}));
     EXPECT_TRUE(rules_test::ScreenShowsBoard(h));
 }
 
@@ -117,10 +109,10 @@ TEST_F(Lines, FourRowsAtLines8RaiseTheLevelBeforeScoring) {
     EXPECT_EQ(Game.Lines, 12);
     EXPECT_EQ(Game.Score, 100 + 2000);
     EXPECT_DOUBLE_EQ(TickDelay, 0.5 - 0.0472);
-    EXPECT_EQ(Waves(), (std::vector<std::string>{Wave("Sound7.wav"), Wave("Sound1.wav")}));
-    EXPECT_THAT(TimesOf(Wave("Sound7.wav")), NearTimes(std::vector<double>{0.1}));
-    EXPECT_THAT(TimesOf(Wave("Sound1.wav")), NearTimes(std::vector<double>{0.5}));
-    EXPECT_THAT(TimesOf(kBoardCopy), NearTimes(std::vector<double>{0.0, 0.2, 0.3, 0.4, 0.5}));
+    EXPECT_EQ(h.Waves(), (std::vector<std::string>{AppFile("Sound7.wav"), AppFile("Sound1.wav")}));
+    EXPECT_THAT(WaveTimes("Sound7.wav"), NearTimes(std::vector<double>{0.1}));
+    EXPECT_THAT(WaveTimes("Sound1.wav"), NearTimes(std::vector<double>{0.5}));
+    EXPECT_THAT(BoardCopyTimes(), NearTimes(std::vector<double>{0.0, 0.2, 0.3, 0.4, 0.5}));
     EXPECT_NEAR(h.now - start, 0.5, 0.03);
     EXPECT_TRUE(rules_test::ScreenShowsBoard(h));
 }
@@ -158,7 +150,7 @@ TEST_F(Lines, MoreThanFourRowsCountButScoreNothingAndHaveNoRowSound) {
     EXPECT_EQ(Game.Lines, 13);
     EXPECT_EQ(Game.Level, 1);
     EXPECT_EQ(Game.Score, 5);
-    EXPECT_EQ(Waves(), std::vector<std::string>{Wave("Sound1.wav")});
+    EXPECT_EQ(h.Waves(), std::vector<std::string>{AppFile("Sound1.wav")});
     EXPECT_EQ(rules_test::Rows(), std::vector<std::string>(18, ".........."));
     EXPECT_NEAR(h.now - start, 0.6, 0.03);
 }
@@ -213,10 +205,11 @@ TEST_F(Lines, ADroppedPieceClearsWithoutPausesAndSilentlyWhenSoundsAreOff) {
     Ready();
     CheckLines();
     EXPECT_EQ(h.now, start);
-    EXPECT_TRUE(Waves().empty());
+    EXPECT_TRUE(h.Waves().empty());
     EXPECT_EQ(Game.Level, 1);
     EXPECT_EQ(Game.Score, 2 * 150);
-    EXPECT_EQ(h.Calls("BitBlt").size(), 2u + 20u + 1u) << "three copies, twenty tiles";
+    EXPECT_EQ(h.TileCopies().size(), 20u);
+    EXPECT_EQ(h.BoardCopies().size(), 3u);
 }
 
 }  // namespace

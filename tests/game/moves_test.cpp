@@ -79,7 +79,8 @@ TEST_F(Moves, ARefusedMoveChangesNothingButStillSnapshotsAndCopiesTheBuffer) {
     EXPECT_EQ(rules_test::Rows(), rules_test::Rows(before));
     EXPECT_EQ(rules_test::Rows(), rules_test::Rows(PrevGame));
     EXPECT_EQ(Game.PieceX, 2);
-    EXPECT_EQ(h.Calls("BitBlt"), std::vector<std::string>{"BitBlt 20 0 0 160 288 21 1 1"});
+    EXPECT_TRUE(h.TileCopies().empty());
+    EXPECT_EQ(h.BoardCopies().size(), 1u);
     EXPECT_TRUE(rules_test::ScreenShowsBoard(h));
 }
 

@@ -167,9 +167,9 @@ TEST_F(PieceModel, EveryKindStateAndPositionMatchesLiftTestAndPutDown) {
                                         ASSERT_EQ(PrevGame.Board[c][r], before.Board[c][r]);
                                     }
                                 }
-                                const auto blits = h.Calls("BitBlt");
-                                ASSERT_EQ(blits.size(), static_cast<size_t>(changed) + 1);
-                                ASSERT_EQ(blits.back(), "BitBlt 20 0 0 160 288 21 1 1");
+                                ASSERT_EQ(h.TileCopies().size(), static_cast<size_t>(changed));
+                                ASSERT_EQ(h.BoardCopies(h.log.size() - 1).size(), 1u)
+                                    << "the copy comes last";
                                 moved += changed > 0;
                             } else {
                                 ASSERT_TRUE(h.Calls("BitBlt").empty());

@@ -95,7 +95,8 @@ TEST_F(Rotation, FullTurnsComeBackAndRepaintOnlyTheChangedCells) {
                 }
             }
             EXPECT_GT(changed, 0);
-            EXPECT_EQ(h.Calls("BitBlt").size(), static_cast<size_t>(changed) + 1);
+            EXPECT_EQ(h.TileCopies().size(), static_cast<size_t>(changed));
+            EXPECT_EQ(h.BoardCopies().size(), 1u);
             EXPECT_TRUE(rules_test::ScreenShowsBoard(h));
         }
         EXPECT_EQ(Game.PieceState, 1) << "kind " << kind;
@@ -119,7 +120,8 @@ TEST_F(Rotation, OPieceAndStateZeroOnlySnapshotAndDraw) {
         RotatePiece();
         EXPECT_EQ(Game.PieceState, state);
         EXPECT_EQ(PrevGame.Board[1][1], 0) << "the snapshot was taken";
-        EXPECT_EQ(h.Calls("BitBlt"), std::vector<std::string>{"BitBlt 20 0 0 160 288 21 1 1"});
+        EXPECT_TRUE(h.TileCopies().empty());
+        EXPECT_EQ(h.BoardCopies().size(), 1u);
     }
 }
 

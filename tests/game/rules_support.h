@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/pieces.h"
 #include "host/scripted_host.h"
+#include "tests/support/well_text.h"
 #include "ui/draw_board.h"
 
 namespace rules_test {
@@ -46,23 +47,8 @@ inline void SetRow(int r, const std::string& cells) {
     }
 }
 
-inline std::string Row(int r, const Pulzan::GameState& g = Pulzan::Game) {
-    std::string out;
-    for (int c = 1; c <= Pulzan::kColumns; ++c) {
-        const int v = g.Board[c][r];
-        out += v == 0 ? '.' : static_cast<char>('0' + v);
-    }
-    return out;
-}
-
-// Rows 1..18 as text, for comparing whole boards with a readable failure.
-inline std::vector<std::string> Rows(const Pulzan::GameState& g = Pulzan::Game) {
-    std::vector<std::string> out;
-    for (int r = 1; r <= Pulzan::kRows; ++r) {
-        out.push_back(Row(r, g));
-    }
-    return out;
-}
+using well_text::Row;
+using well_text::Rows;
 
 // Paints every cell into the buffer and onto the screen and takes the
 // snapshot, so that later checks of the screen see the whole board.

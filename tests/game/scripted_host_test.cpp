@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(ScriptedHost, RunsEventsInClockOrderWhileWaiting) {
@@ -49,6 +52,39 @@ TEST(ScriptedHost, ScreenChangesOnlyWithTheBufferCopy) {
     h.BitBlt(host::ScriptedHost::kBoardDC, 0, 0, 160, 288, host::ScriptedHost::kBufferDC, 1, 1);
     EXPECT_EQ(h.ScreenTile(10, 18), tile);
     EXPECT_EQ(h.Calls("BitBlt").size(), 2u);
+}
+
+TEST(ScriptedHost, TypedViewsReadTheDrawingAndSoundCalls) {
+    using H = host::ScriptedHost;
+    H h;
+    const double t0 = h.now;
+    h.BitBlt(H::kBufferDC, 1, 16 * 17 + 1, 16, 16, h.HDC(host::TilePicture(0)), 0, 0);
+    h.BitBlt(0, 1, 1, 16, 16, 0, 0, 0);  // no handles yet: neither a tile nor a copy
+    h.BitBlt(H::kBufferDC, 16 * 9 + 1, 1, 16, 16, h.HDC(host::TilePicture(7)), 0, 0);
+    h.SndPlaySound("/a b/Sound2.wav", host::kSndAsync);
+    h.Advance(0.25);
+    h.BitBlt(H::kBoardDC, 0, 0, 160, 288, H::kBufferDC, 1, 1);
+    h.MciSendString("play /a/Pulzan32.mid");
+    const std::size_t mark = h.log.size();
+    h.BitBlt(H::kBufferDC, 17, 33, 16, 16, h.HDC(host::TilePicture(3)), 0, 0);
+
+    EXPECT_EQ(h.TileCopies(), (std::vector<H::TileCopy>{{1, 18, 0}, {10, 1, 7}, {2, 3, 3}}));
+    EXPECT_EQ(h.TileCopies(mark), (std::vector<H::TileCopy>{{2, 3, 3}}));
+    EXPECT_EQ(h.TileCopies(0, h.Find("Wave")), (std::vector<H::TileCopy>{{1, 18, 0}, {10, 1, 7}}));
+    EXPECT_EQ(h.BoardCopies(), std::vector<double>{t0 + 0.25});
+    EXPECT_TRUE(h.BoardCopies(mark).empty());
+    EXPECT_EQ(h.Waves(), std::vector<std::string>{"/a b/Sound2.wav"});
+    EXPECT_EQ(h.WaveTimes("/a b/Sound2.wav"), std::vector<double>{t0});
+    EXPECT_EQ(h.MusicCommands(), std::vector<std::string>{"play /a/Pulzan32.mid"});
+    EXPECT_EQ(h.MusicTimes("play /a/Pulzan32.mid"), std::vector<double>{t0 + 0.25});
+    EXPECT_EQ(h.Find("Mci"), mark - 1);
+    EXPECT_EQ(h.Find("Mci", mark), h.log.size());
+
+    h.ClearLog();
+    EXPECT_TRUE(h.TileCopies().empty());
+    EXPECT_TRUE(h.BoardCopies().empty());
+    EXPECT_TRUE(h.Waves().empty());
+    EXPECT_TRUE(h.MusicCommands().empty());
 }
 
 }  // namespace

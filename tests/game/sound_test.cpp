@@ -78,9 +78,8 @@ TEST_F(Sound, RestartAfter150SecondsWithSoundsOnAndAfterMidnightRegardless) {
         h.now = 40000.0 + c.since;
         RestartMusic();
         SCOPED_TRACE(std::to_string(c.sounds) + " " + std::to_string(c.since));
-        EXPECT_EQ(h.Calls("Mci"),
-                  c.plays ? std::vector<std::string>{"Mci play " + h.appPath + "/Pulzan32.mid"}
-                          : std::vector<std::string>{});
+        EXPECT_EQ(h.MusicCommands(), c.plays ? std::vector<std::string>{"play " + Tune()}
+                                             : std::vector<std::string>{});
         EXPECT_EQ(MusicStart, c.plays ? h.Timer() : 40000.0f);
     }
 }

@@ -21,7 +21,6 @@ using ::testing::ElementsAre;
 
 const std::string kPaused = "Caption Pulzan|Pulzan32 - Pausao";
 const std::string kPlain = "Caption Pulzan|Pulzan32";
-const std::string kBoardCopy = "BitBlt 20 0 0 160 288 21 1 1";
 
 // The float clock of the day reads in steps of 1/256 s at ten o'clock.
 constexpr double kTick = 0.01;
@@ -34,16 +33,17 @@ class Wait : public ScriptedTest {
         h.ClearLog();
         start = h.now;
     }
-    // Clock times, from the start, of the log entries that begin with text.
+    // Clock times, from the start, of the log entries that are text.
     std::vector<double> TimesOf(const std::string& text) const {
         std::vector<double> out;
         for (const auto& e : h.log) {
-            if (e.text.rfind(text, 0) == 0) {
+            if (e.text == text) {
                 out.push_back(e.time - start);
             }
         }
         return out;
     }
+    std::vector<double> TunePlays() const { return Since(start, h.MusicTimes("play " + Tune())); }
     void After(double seconds, std::function<void()> action) {
         h.At(start + seconds, std::move(action));
     }
@@ -114,10 +114,10 @@ TEST_F(Wait, PassingMidnightEndsTheWaitAndTheNextWaitRestartsTheMusic) {
     PlaySounds = false;
     GameDelay(0.5);
     EXPECT_NEAR(h.now - start, 0.05, kTick);
-    EXPECT_TRUE(h.Calls("Mci").empty());
+    EXPECT_TRUE(h.MusicCommands().empty());
 
     GameDelay(0.5);
-    EXPECT_EQ(h.Calls("Mci"), std::vector<std::string>{"Mci play " + h.appPath + "/Pulzan32.mid"});
+    EXPECT_EQ(h.MusicCommands(), std::vector<std::string>{"play " + Tune()});
     EXPECT_LT(MusicStart, 0.1f);
     EXPECT_NEAR(h.now - start, 0.55, kTick);
 }
@@ -128,7 +128,7 @@ TEST_F(Wait, ALongPauseRestartsTheMusicEvery150Seconds) {
     Paused = true;
     After(610.0, [] { Paused = false; });
     GameDelay(0.5);
-    const auto plays = TimesOf("Mci play");
+    const auto plays = TunePlays();
     ASSERT_EQ(plays.size(), 4u);
     for (size_t i = 0; i < plays.size(); ++i) {
         EXPECT_NEAR(plays[i], 150.0 * static_cast<double>(i + 1), 0.05);
@@ -159,7 +159,7 @@ TEST_F(Wait, APausedWaitSleepsUntilThePlayerActsOrTheTuneIsDue) {
     Paused = true;
     After(400.0, [] { Paused = false; });
     GameDelay(0.5);
-    EXPECT_THAT(TimesOf("Mci play"), ElementsAre(DoubleNear(150, kTick), DoubleNear(300, kTick)));
+    EXPECT_THAT(TunePlays(), ElementsAre(DoubleNear(150, kTick), DoubleNear(300, kTick)));
     EXPECT_THAT(h.sleeps, ElementsAre(DoubleNear(150, kTick), DoubleNear(150, kTick),
                                       DoubleNear(150, kTick)));
 }
@@ -174,7 +174,7 @@ TEST_F(Wait, APausedWaitCopiesTheBufferWhenTheWindowStateChanges) {
     After(0.6, [&] { h.windowState = host::kMaximised; });
     After(0.9, [] { Paused = false; });
     GameDelay(0.5);
-    const auto copies = TimesOf(kBoardCopy);
+    const auto copies = Since(start, h.BoardCopies());
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_NEAR(copies[0], 0.2, kTick);
     EXPECT_NEAR(copies[1], 0.6, kTick);

@@ -13,6 +13,7 @@
 #     deb_test.sh BUILD_DIR CPACK [CLOSE_TOOL]
 # Exit status 77 (skipped) when a needed tool is missing.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
 build=$1
 cpack=$2
@@ -28,25 +29,13 @@ done
 
 tmp=$(mktemp -d /tmp/pulzan-deb-XXXXXX)
 chmod 755 "$tmp"
-xvfb_pid=
 game_pid=
 cleanup() {
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    pulzan_xvfb_stop
     wait 2>/dev/null
 }
 trap cleanup EXIT
-
-# Polls a command every 0.1 s, at most $1 times.
-poll() {
-    local tries=$1
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 # --- the package ------------------------------------------------------------
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 ||
@@ -97,10 +86,7 @@ version=$(env -i "$root/usr/games/pulzan32" --version 2>&1) || fail "--version: 
 env -i "$root/usr/games/pulzan32" --help | grep -q '^Usage: pulzan32' || fail "--help"
 
 # --- running it ---------------------------------------------------------------
-exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset 2>"$tmp/xvfb.log")
-xvfb_pid=$!
-read -r -t 20 number <&3 || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=:$number
+pulzan_xvfb_start "$tmp/xvfb.log" || fail "no X display"
 
 # Runs the installed command as the given user ("" for this one) with its own
 # home, settings and data directories, until its main window shows; then
@@ -124,7 +110,7 @@ run_game() {
     game_pid=$!
     local window=
     find_window() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-    poll 300 find_window || fail "the main window did not show: $(cat "$home/game.log")"
+    pulzan_poll 300 find_window || fail "the main window did not show: $(cat "$home/game.log")"
     # The start-up sound has been read once the main window is there.
     sleep 0.3
     if [ -n "$close_tool" ]; then

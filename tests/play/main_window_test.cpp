@@ -63,9 +63,7 @@ class KeyTest : public PlayTest {
         l.dropping = Pulzan::Dropping;
         l.dropStart = Pulzan::DropStartRow;
         l.paused = Pulzan::Paused;
-        for (const auto& e : h.log) {
-            l.draws += IsBoardCopy(e.text);
-        }
+        l.draws = static_cast<int>(h.BoardCopies().size());
         l.rows = Rows();
         return l;
     }
@@ -285,12 +283,12 @@ TEST_F(PlayTest, UnloadEndsTheProgramAtOnce) {
         EXPECT_TRUE(h.Calls("MsgBox").empty());
         EXPECT_TRUE(h.Calls("InputBox").empty());
         std::vector<std::string> closes;
-        for (const std::string& m : h.Calls("Mci")) {
-            if (m.rfind("Mci close", 0) == 0) {
+        for (const std::string& m : h.MusicCommands()) {
+            if (m.rfind("close ", 0) == 0) {
                 closes.push_back(m);
             }
         }
-        EXPECT_EQ(closes, c.sounds ? std::vector<std::string>{"Mci close " + Tune()}
+        EXPECT_EQ(closes, c.sounds ? std::vector<std::string>{"close " + Tune()}
                                    : std::vector<std::string>{});
         if (c.sounds) {
             EXPECT_EQ(h.log[h.log.size() - 2].text, "Mci close " + Tune());

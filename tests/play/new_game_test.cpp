@@ -15,6 +15,7 @@ namespace {
 using namespace play_test;
 using host::MenuItem;
 using Pulzan::Game;
+using TileCopy = host::ScriptedHost::TileCopy;
 
 class NewGameTest : public PlayTest {
   protected:
@@ -31,12 +32,6 @@ class NewGameTest : public PlayTest {
         Menu(h.now + 0.1, MenuItem::EndGame);
         frmPulzan::mnuNewGame_Click();
         return seen;
-    }
-
-    std::string TileCopy(int c, int r, int kind) {
-        return "BitBlt " + std::to_string(host::ScriptedHost::kBufferDC) + " " +
-               std::to_string(16 * (c - 1) + 1) + " " + std::to_string(16 * (r - 1) + 1) +
-               " 16 16 " + std::to_string(h.HDC(host::TilePicture(kind))) + " 0 0";
     }
 };
 
@@ -118,12 +113,12 @@ TEST_F(NewGameTest, FillsTheLowerRowsAtRandomCellByCell) {
             // Foresee the fill from the seed the set-up takes from the clock.
             Foresight f(h.now);
             int want[11][19] = {};
-            std::vector<std::string> tiles;
+            std::vector<TileCopy> tiles;
             for (int col = 1; col <= 10; ++col) {
                 for (int row = 10; row <= 18; ++row) {
                     if (static_cast<int>(static_cast<double>(f.Rnd()) * 30) <= c.level) {
                         want[col][row] = f.Kind();
-                        tiles.push_back(TileCopy(col, row, want[col][row]));
+                        tiles.push_back({col, row, want[col][row]});
                     }
                 }
             }
@@ -147,20 +142,12 @@ TEST_F(NewGameTest, FillsTheLowerRowsAtRandomCellByCell) {
             }
             total += filled;
 
-            // One redraw per filled cell, then the final one.
-            std::vector<std::string> draws;
-            std::vector<std::string> copied;
-            for (std::size_t i = from; i < h.log.size() && h.log[i].text.rfind("Next", 0) != 0;
-                 ++i) {
-                if (IsBoardCopy(h.log[i].text)) {
-                    draws.push_back(h.log[i].text);
-                } else if (IsTileCopy(h.log[i].text)) {
-                    copied.push_back(h.log[i].text);
-                }
-            }
-            EXPECT_EQ(draws.size(), static_cast<std::size_t>(filled) + 1);
+            // Before the first preview: one redraw per filled cell, then the
+            // final one.
+            const std::size_t preview = h.Find("Next", from);
+            EXPECT_EQ(h.BoardCopies(from, preview).size(), static_cast<std::size_t>(filled) + 1);
             if (firstGame) {  // nothing else to repaint before the first game
-                EXPECT_EQ(copied, tiles);
+                EXPECT_EQ(h.TileCopies(from, preview), tiles);
             }
             h.Advance(7.3);
         }
@@ -174,13 +161,13 @@ TEST_F(NewGameTest, FirstRedrawOfANewGameRepaintsExactlyTheCellsTheLastGameLeft)
     Pulzan::FillLines = true;
     StartAndStop();
     const Pulzan::GameState last = Game;
-    std::vector<std::string> want;
+    std::vector<TileCopy> want;
     int left = 0;
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 18; ++r) {
             if (last.Board[c][r] != 0) {
                 ++left;
-                want.push_back(TileCopy(c, r, 0));
+                want.push_back({c, r, 0});
             }
         }
     }
@@ -201,13 +188,10 @@ TEST_F(NewGameTest, FirstRedrawOfANewGameRepaintsExactlyTheCellsTheLastGameLeft)
         }
     });
 
-    std::vector<std::string> copied;
-    for (std::size_t i = from; i < h.log.size() && !IsBoardCopy(h.log[i].text); ++i) {
-        if (IsTileCopy(h.log[i].text)) {
-            copied.push_back(h.log[i].text);
-        }
-    }
-    EXPECT_EQ(copied, want);
+    // The first redraw, which comes before the first preview.
+    const std::size_t preview = h.Find("Next", from);
+    EXPECT_EQ(h.BoardCopies(from, preview).size(), 1u);
+    EXPECT_EQ(h.TileCopies(from, preview), want);
     EXPECT_TRUE(screenCleared);
 }
 

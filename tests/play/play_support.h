@@ -22,6 +22,7 @@
 #include "game/game_state.h"
 #include "host/scripted_host.h"
 #include "support/scripted_test.h"
+#include "support/well_text.h"
 #include "ui/main_window.h"
 
 namespace play_test {
@@ -57,9 +58,6 @@ class PlayTest : public ScriptedTest {
     void Menu(double time, host::MenuItem item) {
         h.At(time, [item] { frmPulzan::Click(item); });
     }
-
-    std::string AppFile(const std::string& name) const { return h.appPath + "/" + name; }
-    std::string Tune() const { return h.appPath + "/Pulzan32.mid"; }
 
   private:
     std::vector<std::shared_ptr<std::function<void()>>> keep_;
@@ -143,19 +141,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The well as rows of text, '.' for an empty cell, for readable failures.
-inline std::vector<std::string> Rows(const Pulzan::GameState& g = Pulzan::Game) {
-    std::vector<std::string> out;
-    for (int r = 1; r <= Pulzan::kRows; ++r) {
-        std::string row;
-        for (int c = 1; c <= Pulzan::kColumns; ++c) {
-            const int v = g.Board[c][r];
-            row += v == 0 ? '.' : static_cast<char>('0' + v);
-        }
-        out.push_back(row);
-    }
-    return out;
-}
+using well_text::Rows;
 
 // The kinds a game draws, foreseen by a second host seeded at the same clock
 // reading: the program reseeds from the clock, so the sequence is known.

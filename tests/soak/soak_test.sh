@@ -10,6 +10,7 @@
 #     soak_test.sh SOAK_PLAYER SOUND_DIR [PIECES]
 # Exit status 77 (skipped) when Xvfb is missing.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 player=$1
 sounds=$2
 pieces=${3:-5000}
@@ -17,12 +18,7 @@ pieces=${3:-5000}
 command -v Xvfb >/dev/null || { echo "SKIPPED: Xvfb is not installed"; exit 77; }
 
 tmp=$(mktemp -d /tmp/pulzan-soak-XXXXXX)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
+trap pulzan_xvfb_stop EXIT
 
 mkdir -p "$tmp/app" "$tmp/config" "$tmp/data" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
@@ -34,12 +30,10 @@ done
 printf '[Pulzan32]\r\nStarting Level=9\r\nFill Lines=False\r\nPlay Sounds=True\r\nHide Splash=True\r\n' \
     >"$tmp/config/Pulzan32.ini"
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset 2>"$tmp/xvfb.log")
-xvfb_pid=$!
-read -r -t 20 number <&3 || { echo "Xvfb did not start: $(cat "$tmp/xvfb.log")"; exit 1; }
+pulzan_xvfb_start "$tmp/xvfb.log" || exit 1
 
 env HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" \
-    XDG_RUNTIME_DIR="$tmp/runtime" DISPLAY=":$number" QT_QPA_PLATFORM=xcb \
+    XDG_RUNTIME_DIR="$tmp/runtime" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
     SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 \
     "$tmp/app/soak_player" "$pieces" 2>"$tmp/player.log"
 status=$?

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/game_state.h"
 #include "host/scripted_host.h"
 
@@ -19,5 +22,17 @@ class ScriptedTest : public ::testing::Test {
     }
     ~ScriptedTest() override { host::Set(nullptr); }
 
+    // A file in the program's directory, such as a wave; the tune's path.
+    std::string AppFile(const std::string& name) const { return h.appPath + "/" + name; }
+    std::string Tune() const { return AppFile("Pulzan32.mid"); }
+
     host::ScriptedHost h;
 };
+
+// Clock times as seconds after start.
+inline std::vector<double> Since(double start, std::vector<double> times) {
+    for (double& t : times) {
+        t -= start;
+    }
+    return times;
+}

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "game/pieces.h"
@@ -426,17 +427,31 @@ TEST_F(QtHostTest, AProgramDirectoryWhoseNameIsNotUtf8) {
     fs::remove_all(pattern);
 }
 
-// A wait returns when its time is up even when no event comes, and at once
-// for a non-positive bound. Only that it returns is checked, not how long.
+// A wait ends when an event comes, having run it, or when its time is up; a
+// non-positive bound returns at once and runs nothing. No time is measured.
 TEST_F(QtHostTest, WaitForEventsReturns) {
-    h.WaitForEvents(0.002);
-    h.WaitForEvents(0);
-    h.WaitForEvents(-1);
+    h.DoEvents();            // nothing left over to wake the waits below
+    h.WaitForEvents(0.002);  // no event: the bound ends it
+
+    // A wait of 0 or less returns without running anything, even what is due.
     bool ran = false;
     QTimer::singleShot(0, [&ran] { ran = true; });
-    h.WaitForEvents(5.0);  // the posted timer wakes it
+    h.WaitForEvents(0);
+    h.WaitForEvents(-1);
+    EXPECT_FALSE(ran);
     h.DoEvents();
-    EXPECT_TRUE(ran);
+    ASSERT_TRUE(ran);
+
+    // A timer that fires during the wait has run when it returns, also when
+    // only an event can end the wait.
+    for (const double bound : {5.0, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bound);
+        ran = false;
+        QTimer::singleShot(20, [&ran] { ran = true; });
+        h.WaitForEvents(bound);
+        EXPECT_TRUE(ran);
+        h.DoEvents();
+    }
 }
 
 }  // namespace

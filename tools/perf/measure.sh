@@ -17,6 +17,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+source tools/xvfb.sh
 
 runs=3
 readme=1
@@ -49,26 +50,23 @@ cmake --build "$sub" -j2 --target pulzan32 pulzan_probe pulzan_draw_bench pulzan
 cmake --build "$ref" -j2 --target pulzan32 pulzan_probe >/dev/null
 
 tmp=$(mktemp -d /tmp/pulzan-perf-XXXXXX)
-xvfb_pid=
 game_pid=
 cleanup() {
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    pulzan_xvfb_stop
     wait 2>/dev/null
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset 2>"$tmp/xvfb.log")
-xvfb_pid=$!
-read -r -t 20 number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
+pulzan_xvfb_start "$tmp/xvfb.log"
 mkdir -p "$tmp/config" "$tmp/data" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 # Level 0, no filled rows, sounds off (the figures are about the game, not
 # the synthesizer), no splash wait.
 printf '[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\nHide Splash=True\r\n' \
     >"$tmp/config/Pulzan32.ini"
-export DISPLAY=:$number HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
+export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
     XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
 median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -78,16 +76,6 @@ field() { awk -v k="$1" '{for (i = 1; i < NF; i++) if ($i == k) print $(i + 1)}'
 # CPU seconds (user + system, all threads) a process has used.
 cpu_seconds() {
     awk -v hz="$(getconf CLK_TCK)" '{sub(/^.*\) /, ""); print ($12 + $13) / hz}' "/proc/$1/stat"
-}
-
-poll() {
-    local tries=$1
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 # One run of the real program as a player plays it: starts it with the
@@ -101,7 +89,7 @@ drive_run() {
         "$program" >"$tmp/game.log" 2>&1 &
     game_pid=$!
     main_shown() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-    poll 200 main_shown || { echo "no main window" >&2; return 1; }
+    pulzan_poll 200 main_shown || { echo "no main window" >&2; return 1; }
     xdotool windowfocus --sync "$window" key F2
     sleep 1
     "$sample" "$game_pid"
@@ -109,7 +97,7 @@ drive_run() {
     "$sample" "$game_pid"
     xdotool key p
     shows_pause() { [ "$(xdotool getwindowname "$window")" = "Pulzan32 - Pausao" ]; }
-    poll 50 shows_pause || { echo "the game did not pause" >&2; return 1; }
+    pulzan_poll 50 shows_pause || { echo "the game did not pause" >&2; return 1; }
     "$sample" "$game_pid"
     sleep 10
     "$sample" "$game_pid"

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Byte-level file access for the store tests.
+// Byte-level file access for the tests of files and the store.
 #pragma once
 
 #include <filesystem>
