@@ -110,7 +110,7 @@ inline constexpr EtchLine kSplashEtch[] = {
 inline constexpr FormLayout kSplash{"frmSplash", "Pulzan32 - Entamando...", 4035,
                                     1965,        kSplashControls,           kSplashEtch};
 
-// The level box overlaps the end of its caption's box, which the short
+// The level box lies over the end of its caption's box, which the short
 // caption leaves empty.
 inline constexpr ControlLayout kOptionsControls[] = {
     {"Label1", K::Label, 120, 150, 1695, 255, "Nivel (0 - 9):", kFontPoints, kWrap},
@@ -157,6 +157,7 @@ inline constexpr ControlLayout kHighScoreControls[] = {
 inline constexpr FormLayout kHighScore{"frmHighScore", "Puntuaciones Másimas", 4695,
                                        2340,           kHighScoreControls,     {}};
 
+// The boxes of the version and the author overlap by a pixel.
 inline constexpr ControlLayout kAboutControls[] = {
     {"Label1", K::Label, 960, 120, 4815, 255, "Pulzan32", 12, kPastRightEdge},
     {"Label2", K::Label, 960, 480, 4935, 255, "Un Clon del Popular Xuegu fechu en Orvamo",
@@ -169,8 +170,8 @@ inline constexpr ControlLayout kAboutControls[] = {
 };
 inline constexpr FormLayout kAbout{"frmAbout", "Alrodiu Pulzan32", 4665, 1830, kAboutControls, {}};
 
-// The paragraphs' boxes touch by a pixel: the second and the third, the
-// third and the fourth.
+// The boxes of neighbouring paragraphs but the last two overlap by a pixel,
+// below the text of the upper one.
 inline constexpr ControlLayout kInstructControls[] = {
     {"Label1", K::Label, 960, 120, 4575, 255, "Pulzan32 ye mui cenciello.", kFontPoints, kWrap},
     {"Label2", K::Label, 960, 360, 5055, 615,
