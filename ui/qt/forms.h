@@ -5,7 +5,8 @@
 // The Qt forms of the game: the main window, the splash, the options dialog,
 // and the high-score, About and Instructions dialogs. They draw themselves and
 // forward their events to the form logic (frmPulzan, frmSplash, frmOptions);
-// the game reaches them only through host::QtHost.
+// the game reaches them only through host::QtHost. Where each control lies
+// and what it says comes from the tables of ui/qt/layouts.h.
 #pragma once
 
 #include <QAction>

@@ -28,7 +28,8 @@ enum ControlFlag : unsigned {
     kWrap = 1u << 0,           // the text wraps at word boundaries
     kCentred = 1u << 1,        // the text is centred across its box
     kRightAligned = 1u << 2,   // the text ends at the box's right edge
-    kSizedToText = 1u << 3,    // placed at left, top and as big as its text
+    kSizedToText = 1u << 3,    // placed at left, top and as big as its text (the
+                               // row's size is the designed one, for reference)
     kSunken = 1u << 4,         // a grey filled label with a sunken single border
     kBorder = 1u << 5,         // a picture inside the two-pixel sunken border
     kDefault = 1u << 6,        // the button that Enter presses
@@ -192,9 +193,6 @@ inline constexpr ControlLayout kInstructControls[] = {
 };
 inline constexpr FormLayout kInstruct{"frmInstruct", "Pulzan32 Istruciones", 6210,
                                       2625,          kInstructControls,      {}};
-
-inline constexpr const FormLayout* kAll[] = {&kPulzan,    &kSplash, &kOptions,
-                                             &kHighScore, &kAbout,  &kInstruct};
 
 }  // namespace layouts
 }  // namespace ui
