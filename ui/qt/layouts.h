@@ -62,7 +62,7 @@ struct FormLayout {
     const char* caption;   // its title, UTF-8
     double width, height;  // the client area
     std::span<const ControlLayout> controls;
-    std::span<const EtchLine> etch;
+    std::span<const EtchLine> etch = {};
 };
 
 // A button that its form's load step centres across the form.
@@ -91,7 +91,13 @@ inline constexpr ControlLayout kPulzanControls[] = {
     {"lblLines", K::Label, 2730, 2910, 1500, 420, "0", 13.5, kCentred | kSunken},
     {"lblLevel", K::Label, 2730, 3870, 1500, 420, "0", 13.5, kCentred | kSunken},
 };
-inline constexpr FormLayout kPulzan{"frmPulzan", "Pulzan32", 4320, 4560, kPulzanControls, {}};
+inline constexpr FormLayout kPulzan{
+    .name = "frmPulzan",
+    .caption = "Pulzan32",
+    .width = 4320,
+    .height = 4560,
+    .controls = kPulzanControls,
+};
 
 inline constexpr ControlLayout kSplashControls[] = {
     {"Image1", K::Image, 120, 240, 480, 480},
@@ -108,8 +114,14 @@ inline constexpr EtchLine kSplashEtch[] = {
     {105, 1080, 120, 1095, kEtchGrey},
     {3915, 1080, 3930, 1095, kEtchWhite},
 };
-inline constexpr FormLayout kSplash{"frmSplash", "Pulzan32 - Entamando...", 4035,
-                                    1965,        kSplashControls,           kSplashEtch};
+inline constexpr FormLayout kSplash{
+    .name = "frmSplash",
+    .caption = "Pulzan32 - Entamando...",
+    .width = 4035,
+    .height = 1965,
+    .controls = kSplashControls,
+    .etch = kSplashEtch,
+};
 
 // The level box lies over the end of its caption's box, which the short
 // caption leaves empty.
@@ -131,8 +143,14 @@ inline constexpr EtchLine kOptionsEtch[] = {
     {120, 1545, 2160, 1560, kEtchGrey}, {120, 1575, 2160, 1590, kEtchWhite},
     {105, 1560, 120, 1575, kEtchGrey},  {2160, 1560, 2175, 1575, kEtchWhite},
 };
-inline constexpr FormLayout kOptions{"frmOptions", "Pulzan32 Opciones", 2295,
-                                     2580,         kOptionsControls,    kOptionsEtch};
+inline constexpr FormLayout kOptions{
+    .name = "frmOptions",
+    .caption = "Pulzan32 Opciones",
+    .width = 2295,
+    .height = 2580,
+    .controls = kOptionsControls,
+    .etch = kOptionsEtch,
+};
 
 // Five rows of place, name and score, 360 twips apart; names and scores are
 // filled at run time.
@@ -155,8 +173,13 @@ inline constexpr ControlLayout kHighScoreControls[] = {
     {"Image1", K::Image, 240, 675, 480, 480},
     {"cmdOk", K::Button, CentredLeft(4695, 1095), 1920, 1095, 300, "Aceutar"},
 };
-inline constexpr FormLayout kHighScore{"frmHighScore", "Puntuaciones Másimas", 4695,
-                                       2340,           kHighScoreControls,     {}};
+inline constexpr FormLayout kHighScore{
+    .name = "frmHighScore",
+    .caption = "Puntuaciones Másimas",
+    .width = 4695,
+    .height = 2340,
+    .controls = kHighScoreControls,
+};
 
 // The boxes of the version and the author overlap by a pixel.
 inline constexpr ControlLayout kAboutControls[] = {
@@ -169,7 +192,13 @@ inline constexpr ControlLayout kAboutControls[] = {
     {"Image1", K::Image, 240, 476, 480, 480},
     {"cmdOk", K::Button, CentredLeft(4665, 1095), 1440, 1095, 300, "Aceutar"},
 };
-inline constexpr FormLayout kAbout{"frmAbout", "Alrodiu Pulzan32", 4665, 1830, kAboutControls, {}};
+inline constexpr FormLayout kAbout{
+    .name = "frmAbout",
+    .caption = "Alrodiu Pulzan32",
+    .width = 4665,
+    .height = 1830,
+    .controls = kAboutControls,
+};
 
 // The boxes of neighbouring paragraphs but the last two overlap by a pixel,
 // below the text of the upper one.
@@ -191,8 +220,13 @@ inline constexpr ControlLayout kInstructControls[] = {
     {"Image1", K::Image, 240, 240, 480, 480},
     {"cmdOk", K::Button, CentredLeft(6210, 1095), 2220, 1095, 300, "Aceutar"},
 };
-inline constexpr FormLayout kInstruct{"frmInstruct", "Pulzan32 Istruciones", 6210,
-                                      2625,          kInstructControls,      {}};
+inline constexpr FormLayout kInstruct{
+    .name = "frmInstruct",
+    .caption = "Pulzan32 Istruciones",
+    .width = 6210,
+    .height = 2625,
+    .controls = kInstructControls,
+};
 
 }  // namespace layouts
 }  // namespace ui
