@@ -12,7 +12,11 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "qt_fixture.h"
 #include "ui/qt/forms.h"
