@@ -2,91 +2,279 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The forms as designed: captions, texts, places and sizes (twips, 15 to a
-// pixel), fonts, the menus with their access letters, shortcuts, separators
-// and first enabled states.
+// The forms as built from their layout tables: each control where and as its
+// row says; what a table cannot promise by itself (every control inside its
+// form, no two overlapping, every caption fitting its box in the face in use,
+// the pixel places the window tests look at); the menus with their access
+// letters, shortcuts, separators and first enabled states.
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyleOptionButton>
-#include <cmath>
+#include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "qt_fixture.h"
 #include "ui/qt/forms.h"
+#include "ui/qt/layouts.h"
 #include "ui/qt/twips.h"
 
 namespace {
 
-int Tw(double twips) {
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-QRect TwRect(double l, double t, double w, double h) {
-    return {Tw(l), Tw(t), Tw(w), Tw(h)};
-}
-
-struct Placed {
-    const char* name;
-    QWidget* widget;
-    QRect want;  // in twips
-    QString text;
+// A form's table and the widget its controls were built on (for the main
+// window its client area).
+struct Built {
+    const ui::FormLayout& layout;
+    QWidget* area;
 };
 
-void ExpectLayout(const std::vector<Placed>& table) {
-    for (const Placed& p : table) {
-        SCOPED_TRACE(p.name);
-        EXPECT_EQ(p.widget->geometry(), p.want);
-        if (auto* l = qobject_cast<QLabel*>(p.widget)) {
-            EXPECT_EQ(l->text(), p.text);
-        } else if (auto* b = qobject_cast<QAbstractButton*>(p.widget)) {
-            EXPECT_EQ(b->text(), p.text);
-        } else if (auto* e = qobject_cast<QLineEdit*>(p.widget)) {
-            EXPECT_EQ(e->text(), p.text);
+std::vector<Built> AllForms(host::QtHost& h) {
+    return {
+        {ui::layouts::kPulzan, h.Main().client}, {ui::layouts::kSplash, &h.Splash()},
+        {ui::layouts::kOptions, &h.Options()},   {ui::layouts::kHighScore, &h.HighScoreDialog()},
+        {ui::layouts::kAbout, &h.About()},       {ui::layouts::kInstruct, &h.Instruct()}};
+}
+
+QWidget* ControlOf(const Built& f, const ui::ControlLayout& c) {
+    return f.area->findChild<QWidget*>(QString::fromLatin1(c.name), Qt::FindDirectChildrenOnly);
+}
+
+QString Caption(const ui::ControlLayout& c) {
+    return QString::fromUtf8(c.caption);
+}
+
+// Where a label's text lies within its form: laid out in its box, as far as
+// the form shows the box.
+QRect TextBox(const QLabel* l) {
+    const int visible = std::min(l->width(), l->parentWidget()->width() - l->x());
+    const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    return l->fontMetrics().boundingRect(QRect(l->x(), l->y(), visible, l->height()), flags,
+                                         l->text());
+}
+
+// The builder honours every row: the kind, the place, the caption, the font
+// size and the flags; the rows' order is the controls' order on the form
+// (their tab order and stacking).
+TEST_F(QtHostTest, EveryControlIsBuiltAsItsRowSays) {
+    for (const Built& f : AllForms(h)) {
+        SCOPED_TRACE(f.layout.name);
+        EXPECT_EQ(f.area->window()->objectName(), f.layout.name);
+        EXPECT_EQ(f.area->window()->windowTitle(), QString::fromUtf8(f.layout.caption));
+        EXPECT_EQ(f.area->size(), ui::TwipRect(0, 0, f.layout.width, f.layout.height).size());
+        QStringList order;
+        for (QObject* o : f.area->children()) {
+            if (o->isWidgetType() && !o->objectName().isEmpty()) {
+                order << o->objectName();
+            }
+        }
+        QStringList rows;
+        for (const ui::ControlLayout& c : f.layout.controls) {
+            rows << QString::fromLatin1(c.name);
+        }
+        EXPECT_EQ(order, rows);
+        for (const ui::ControlLayout& c : f.layout.controls) {
+            SCOPED_TRACE(c.name);
+            QWidget* w = ControlOf(f, c);
+            ASSERT_NE(w, nullptr);
+            const QRect want = ui::TwipRect(c.left, c.top, c.width, c.height);
+            EXPECT_EQ(w->isEnabled(), !(c.flags & ui::kDisabled));
+            switch (c.kind) {
+                case ui::ControlKind::Label: {
+                    auto* l = qobject_cast<QLabel*>(w);
+                    ASSERT_NE(l, nullptr);
+                    EXPECT_EQ(l->text(), Caption(c));
+                    EXPECT_DOUBLE_EQ(l->font().pointSizeF(), c.points);
+                    EXPECT_FALSE(l->font().bold());
+                    EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+                    if (c.flags & ui::kSizedToText) {
+                        EXPECT_EQ(l->pos(), want.topLeft());
+                        EXPECT_EQ(l->size(), l->sizeHint());
+                        break;
+                    }
+                    EXPECT_EQ(l->geometry(), want);
+                    EXPECT_EQ(l->wordWrap(), (c.flags & ui::kWrap) != 0);
+                    EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask,
+                              (c.flags & ui::kCentred)        ? Qt::AlignHCenter
+                              : (c.flags & ui::kRightAligned) ? Qt::AlignRight
+                                                              : Qt::AlignLeft);
+                    // Only the value labels paint a background: grey in a
+                    // sunken border; the captions stay transparent.
+                    const bool sunken = (c.flags & ui::kSunken) != 0;
+                    EXPECT_EQ(l->autoFillBackground(), sunken);
+                    EXPECT_EQ(l->frameShape() != QFrame::NoFrame, sunken);
+                    if (sunken) {
+                        EXPECT_EQ(l->palette().color(QPalette::Window), QColor(192, 192, 192));
+                    }
+                    break;
+                }
+                case ui::ControlKind::Button: {
+                    auto* b = qobject_cast<QPushButton*>(w);
+                    ASSERT_NE(b, nullptr);
+                    EXPECT_EQ(b->geometry(), want);
+                    EXPECT_EQ(b->text(), Caption(c));
+                    EXPECT_EQ(b->isDefault(), (c.flags & ui::kDefault) != 0);
+                    break;
+                }
+                case ui::ControlKind::CheckBox:
+                    ASSERT_NE(qobject_cast<QCheckBox*>(w), nullptr);
+                    EXPECT_EQ(w->geometry(), want);
+                    EXPECT_EQ(qobject_cast<QCheckBox*>(w)->text(), Caption(c));
+                    break;
+                case ui::ControlKind::TextBox:
+                    ASSERT_NE(qobject_cast<QLineEdit*>(w), nullptr);
+                    EXPECT_EQ(w->geometry(), want);
+                    EXPECT_EQ(qobject_cast<QLineEdit*>(w)->text(), Caption(c));
+                    break;
+                case ui::ControlKind::Image: {
+                    auto* l = qobject_cast<QLabel*>(w);
+                    ASSERT_NE(l, nullptr);
+                    EXPECT_EQ(l->geometry(), want);
+                    EXPECT_EQ(l->pixmap().size(), QSize(32, 32));
+                    break;
+                }
+                case ui::ControlKind::Picture: {
+                    auto* p = qobject_cast<ui::PictureBox*>(w);
+                    ASSERT_NE(p, nullptr);
+                    EXPECT_EQ(p->geometry(), want);
+                    EXPECT_EQ(p->BorderWidth(), (c.flags & ui::kBorder) ? 2 : 0);
+                    EXPECT_EQ(p->Image().size() + QSize(2, 2) * p->BorderWidth(), want.size());
+                    break;
+                }
+            }
         }
     }
 }
 
-TEST_F(QtHostTest, MainWindowLayout) {
+// Every control lies inside its form, but for the labels whose box was
+// designed to run past the right edge: those start inside and are cut there.
+TEST_F(QtHostTest, EveryControlLiesInsideItsForm) {
+    for (const Built& f : AllForms(h)) {
+        SCOPED_TRACE(f.layout.name);
+        const QRect form = f.area->rect();
+        for (const ui::ControlLayout& c : f.layout.controls) {
+            SCOPED_TRACE(c.name);
+            const QWidget* w = ControlOf(f, c);
+            ASSERT_NE(w, nullptr);
+            const QRect r = w->geometry();
+            if (c.flags & ui::kPastRightEdge) {
+                EXPECT_TRUE(form.contains(r.topLeft()) &&
+                            form.contains(QPoint(r.left(), r.bottom())))
+                    << "starts outside its form";
+                EXPECT_GT(r.right(), form.right()) << "no longer runs past the edge";
+            } else {
+                EXPECT_TRUE(form.contains(r)) << "lies outside its form";
+            }
+        }
+    }
+}
+
+// No two controls of a form overlap, but for the pairs below, placed so by
+// design; where these overlap, neither's text reaches into the other.
+TEST_F(QtHostTest, NoTwoControlsOverlapButThosePlacedSo) {
+    // In the tables' order. Most overlap by a pixel; the caption of the level
+    // box has a box that runs on under it.
+    const std::set<std::tuple<std::string, std::string, std::string>> mayOverlap = {
+        {"frmPulzan", "picNext", "Label1"},  {"frmOptions", "Label1", "txtStartingLevel"},
+        {"frmAbout", "Label3", "Label4"},    {"frmInstruct", "Label1", "Label2"},
+        {"frmInstruct", "Label2", "Label3"}, {"frmInstruct", "Label3", "Label4"},
+    };
+    std::set<std::tuple<std::string, std::string, std::string>> seen;
+    for (const Built& f : AllForms(h)) {
+        const auto rows = f.layout.controls;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (std::size_t j = i + 1; j < rows.size(); ++j) {
+                const QWidget* a = ControlOf(f, rows[i]);
+                const QWidget* b = ControlOf(f, rows[j]);
+                ASSERT_TRUE(a != nullptr && b != nullptr);
+                if (!a->geometry().intersects(b->geometry())) {
+                    continue;
+                }
+                const std::tuple<std::string, std::string, std::string> pair{
+                    f.layout.name, rows[i].name, rows[j].name};
+                seen.insert(pair);
+                SCOPED_TRACE(testing::Message()
+                             << f.layout.name << ": " << rows[i].name << " and " << rows[j].name);
+                if (!mayOverlap.count(pair)) {
+                    ADD_FAILURE() << "overlap";
+                    continue;
+                }
+                auto ink = [](const QWidget* w) {
+                    const auto* l = qobject_cast<const QLabel*>(w);
+                    return l != nullptr ? TextBox(l) : w->geometry();
+                };
+                EXPECT_FALSE(ink(a).intersects(ink(b))) << "the text runs into the other";
+            }
+        }
+    }
+    for (const auto& pair : mayOverlap) {
+        EXPECT_TRUE(seen.count(pair)) << std::get<0>(pair) << ": " << std::get<1>(pair) << " and "
+                                      << std::get<2>(pair) << " no longer overlap";
+    }
+}
+
+// The places the window tests look for on the screen, in pixels, as the
+// tables' twips give them: where they click, where they read a text and the
+// sizes they expect. A change here moves them too.
+TEST_F(QtHostTest, TheTwipsLandOnThePixelsTheWindowTestsMeasure) {
+    const struct {
+        const char* form;
+        const char* control;  // empty for the client area
+        QRect pixels;
+    } places[] = {
+        {"frmPulzan", "", {0, 0, 288, 304}},
+        {"frmPulzan", "picBoard", {8, 8, 164, 292}},   // its picture at (10, 10), 160 x 288
+        {"frmPulzan", "picNext", {182, 24, 100, 68}},  // its picture at (184, 26), 96 x 64
+        {"frmSplash", "", {0, 0, 269, 131}},
+        {"frmSplash", "cmdOk", {98, 104, 73, 20}},
+        {"frmOptions", "", {0, 0, 153, 172}},
+        {"frmOptions", "txtStartingLevel", {112, 8, 25, 19}},
+        {"frmHighScore", "", {0, 0, 313, 156}},
+        {"frmHighScore", "lblName(1)", {88, 8, 137, 17}},
+        {"frmHighScore", "lblName(2)", {88, 32, 137, 17}},
+        {"frmHighScore", "lblName(5)", {88, 104, 137, 17}},
+        {"frmAbout", "", {0, 0, 311, 122}},
+        {"frmInstruct", "", {0, 0, 414, 175}},
+        {"frmInstruct", "Label1", {64, 8, 305, 17}},
+        {"frmInstruct", "Label4", {64, 96, 337, 17}},
+    };
+    const std::vector<Built> forms = AllForms(h);
+    for (const auto& p : places) {
+        SCOPED_TRACE(testing::Message() << p.form << " " << p.control);
+        const auto f = std::find_if(forms.begin(), forms.end(), [&](const Built& b) {
+            return std::string(b.layout.name) == p.form;
+        });
+        ASSERT_NE(f, forms.end());
+        if (*p.control == '\0') {
+            EXPECT_EQ(f->area->rect(), p.pixels);
+            continue;
+        }
+        const auto& rows = f->layout.controls;
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ui::ControlLayout& c) {
+            return std::string(c.name) == p.control;
+        });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(ui::TwipRect(row->left, row->top, row->width, row->height), p.pixels);
+    }
+    // The pictures inside their borders.
+    EXPECT_EQ(h.Main().board->Image().size(), QSize(160, 288));
+    EXPECT_EQ(h.Main().next->Image().size(), QSize(96, 64));
+}
+
+TEST_F(QtHostTest, MainWindowFrameAndPlace) {
     ui::MainWindow& w = h.Main();
-    EXPECT_EQ(w.windowTitle(), "Pulzan32");
-    EXPECT_EQ(w.client->size(), QSize(Tw(4320), Tw(4560)));
     EXPECT_EQ(w.client->palette().color(QPalette::Window), QColor(0, 255, 0));
     EXPECT_TRUE(w.client->autoFillBackground());
-    EXPECT_EQ(w.pos(), QPoint(Tw(1095), Tw(1770)));
+    EXPECT_EQ(w.pos(), QPoint(ui::Px(1095), ui::Px(1770)));
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(w.minimumSize(), w.maximumSize());  // no resizing
     EXPECT_FALSE(w.windowIcon().isNull());
-    ExpectLayout({
-        {"picBoard", w.board, TwRect(120, 120, 2460, 4380), {}},
-        {"picNext", w.next, TwRect(2730, 360, 1500, 1020), {}},
-        {"Label1", w.label1, TwRect(2790, 120, 1335, 255), "Prósima pieza:"},
-        {"Label2", w.label2, TwRect(2790, 1695, 1635, 255), "Puntuación:"},
-        {"lblScore", w.lblScore, TwRect(2730, 1950, 1500, 420), "0"},
-        {"Label5", w.label5, TwRect(2790, 2655, 1635, 255), "Llínias:"},
-        {"lblLines", w.lblLines, TwRect(2730, 2910, 1500, 420), "0"},
-        {"Label3", w.label3, TwRect(2790, 3615, 1635, 255), "Nivel:"},
-        {"lblLevel", w.lblLevel, TwRect(2730, 3870, 1500, 420), "0"},
-    });
-    // The wells' client areas inside their borders.
-    EXPECT_EQ(w.board->Image().size(), QSize(160, 288));
-    EXPECT_EQ(w.board->BorderWidth(), 2);
-    EXPECT_EQ(w.next->Image().size(), QSize(96, 64));
-    for (QLabel* value : {w.lblScore, w.lblLines, w.lblLevel}) {
-        EXPECT_TRUE(value->alignment() & Qt::AlignHCenter);
-        EXPECT_EQ(value->palette().color(QPalette::Window), QColor(192, 192, 192));
-        EXPECT_TRUE(value->autoFillBackground());
-        EXPECT_NE(value->frameStyle(), QFrame::NoFrame);
-        EXPECT_DOUBLE_EQ(value->font().pointSizeF(), 13.5);
-        EXPECT_FALSE(value->font().bold());
-    }
-    for (QLabel* caption : {w.label1, w.label2, w.label5, w.label3}) {
-        EXPECT_FALSE(caption->autoFillBackground());  // transparent on green
-        EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(0, 0, 0));
-        EXPECT_FALSE(caption->font().bold());
-    }
+    EXPECT_TRUE(w.font().bold());
 }
 
 TEST_F(QtHostTest, MenusWithAccessLettersShortcutsSeparatorsAndFirstStates) {
@@ -140,119 +328,26 @@ void ExpectNoControlBox(QWidget* w) {
     EXPECT_FALSE(w->windowIcon().isNull());
 }
 
-TEST_F(QtHostTest, SplashLayout) {
+// The dialogs: a title bar without a control box, modal but for the splash,
+// the splash grey; the options' one-character level box and the etched
+// separators drawn as two lines two pixels apart.
+TEST_F(QtHostTest, DialogsFramesAndOptionsControls) {
     ui::SplashForm& s = h.Splash();
-    EXPECT_EQ(s.windowTitle(), "Pulzan32 - Entamando...");
-    EXPECT_EQ(s.size(), QSize(Tw(4035), Tw(1965)));
-    EXPECT_EQ(s.palette().color(QPalette::Window), QColor(192, 192, 192));
-    ExpectNoControlBox(&s);
-    ExpectLayout({
-        {"Image1", s.image1, TwRect(120, 240, 480, 480), {}},
-        {"Label5", s.label5, TwRect(720, 240, 4815, 255), "Pulzan32"},
-        {"Label2", s.label2, TwRect(120, 1215, 3735, 240), ""},
-        {"cmdOk", s.cmdOk, TwRect((4035 - 1095) / 2.0, 1560, 1095, 300), "Aceutar"},
-    });
-    // Sized to their texts, at their places.
-    EXPECT_EQ(s.label3->pos(), QPoint(Tw(720), Tw(600)));
-    EXPECT_EQ(s.label3->text(), "Versión 1.00");
-    EXPECT_EQ(s.label3->size(), s.label3->sizeHint());
-    EXPECT_EQ(s.label4->pos(), QPoint(Tw(720), Tw(840)));
-    EXPECT_EQ(s.label4->text(), "Fechu por Quen Ardolay");
-    EXPECT_EQ(s.label5->font().pointSizeF(), 12);
-    EXPECT_TRUE(s.label2->alignment() & Qt::AlignHCenter);
-    EXPECT_FALSE(s.cmdOk->isEnabled());
-    EXPECT_EQ(s.image1->pixmap().size(), QSize(32, 32));
-}
-
-TEST_F(QtHostTest, OptionsLayout) {
     ui::OptionsForm& o = h.Options();
-    EXPECT_EQ(o.windowTitle(), "Pulzan32 Opciones");
-    EXPECT_EQ(o.size(), QSize(Tw(2295), Tw(2580)));
-    ExpectNoControlBox(&o);
-    EXPECT_EQ(o.windowModality(), Qt::ApplicationModal);
-    ExpectLayout({
-        {"Label1", o.label1, TwRect(120, 150, 1695, 255), "Nivel (0 - 9):"},
-        {"txtStartingLevel", o.txtStartingLevel, TwRect(1680, 120, 375, 285), "0"},
-        {"chkFillLines", o.chkFillLines, TwRect(120, 480, 1845, 375), "Llínies al entamar"},
-        {"chkPlaySounds", o.chkPlaySounds, TwRect(120, 1080, 1845, 375), "Soníu"},
-        {"chkSkipIntro", o.chkSkipIntro, TwRect(120, 1680, 1845, 375), "Quitar Entamu"},
-        {"cmdOk", o.cmdOk, TwRect(120, 2160, 915, 300), "Aceutar"},
-        {"Command1", o.command1, TwRect(1260, 2160, 915, 300), "Encaboxar"},
-    });
+    for (QWidget* d :
+         std::initializer_list<QWidget*>{&s, &o, &h.HighScoreDialog(), &h.About(), &h.Instruct()}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        ExpectNoControlBox(d);
+        EXPECT_EQ(d->windowModality(), d == &s ? Qt::NonModal : Qt::ApplicationModal);
+    }
+    EXPECT_EQ(s.palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(o.txtStartingLevel->maxLength(), 1);
-    EXPECT_TRUE(o.cmdOk->isDefault());
-    EXPECT_FALSE(o.command1->isDefault());
-    // The etched separators: grey and white lines 2 pixels apart.
+    EXPECT_FALSE(o.command1->autoDefault());
     QImage shot(o.size(), QImage::Format_RGB32);
     o.render(&shot);
     for (double y : {945.0, 1545.0}) {
-        EXPECT_EQ(shot.pixel(Tw(1000), Tw(y)), qRgb(128, 128, 128)) << y;
-        EXPECT_EQ(shot.pixel(Tw(1000), Tw(y + 30)), qRgb(255, 255, 255)) << y;
-    }
-}
-
-TEST_F(QtHostTest, HighScoreLayout) {
-    ui::HighScoreForm& d = h.HighScoreDialog();
-    EXPECT_EQ(d.windowTitle(), "Puntuaciones Másimas");
-    EXPECT_EQ(d.size(), QSize(Tw(4695), Tw(2340)));
-    ExpectNoControlBox(&d);
-    std::vector<Placed> table;
-    for (int k = 0; k < 5; ++k) {
-        table.push_back({"Label1(k)", d.label1[k], TwRect(960, 120 + 360 * k, 255, 255),
-                         QString::number(k + 1) + "."});
-    }
-    for (int i = 1; i <= 5; ++i) {
-        table.push_back(
-            {"lblName(i)", d.lblName[i], TwRect(1320, 120 + 360 * (i - 1), 2055, 255), ""});
-        table.push_back(
-            {"lblScore(i)", d.lblScore[i], TwRect(3480, 120 + 360 * (i - 1), 975, 255), ""});
-        EXPECT_TRUE(d.lblScore[i]->alignment() & Qt::AlignRight);
-    }
-    table.push_back({"Image1", d.image1, TwRect(240, 675, 480, 480), {}});
-    table.push_back({"cmdOk", d.cmdOk, TwRect((4695 - 1095) / 2.0, 1920, 1095, 300), "Aceutar"});
-    ExpectLayout(table);
-}
-
-TEST_F(QtHostTest, AboutAndInstructionsLayout) {
-    ui::AboutForm& a = h.About();
-    EXPECT_EQ(a.windowTitle(), "Alrodiu Pulzan32");
-    EXPECT_EQ(a.size(), QSize(Tw(4665), Tw(1830)));
-    ExpectNoControlBox(&a);
-    ExpectLayout({
-        {"Label1", a.label1, TwRect(960, 120, 4815, 255), "Pulzan32"},
-        {"Label2", a.label2, TwRect(960, 480, 4935, 255),
-         "Un Clon del Popular Xuegu fechu en Orvamo"},
-        {"Label3", a.label3, TwRect(960, 840, 4815, 255), "Versión 1.00"},
-        {"Label4", a.label4, TwRect(960, 1080, 4815, 255), "Fechu por Quen Ardolay"},
-        {"Image1", a.image1, TwRect(240, 476, 480, 480), {}},
-        {"cmdOk", a.cmdOk, TwRect((4665 - 1095) / 2.0, 1440, 1095, 300), "Aceutar"},
-    });
-    EXPECT_EQ(a.label1->font().pointSizeF(), 12);
-
-    ui::InstructForm& i = h.Instruct();
-    EXPECT_EQ(i.windowTitle(), "Pulzan32 Istruciones");
-    EXPECT_EQ(i.size(), QSize(Tw(6210), Tw(2625)));
-    ExpectNoControlBox(&i);
-    ExpectLayout({
-        {"Label1", i.label1, TwRect(960, 120, 4575, 255), "Pulzan32 ye mui cenciello."},
-        {"Label2", i.label2, TwRect(960, 360, 5055, 615),
-         "Pa mover les pieces a derecha ya izquierda, emplegue les tecles correspuendientes "
-         "(Flecha Derecha y Flecha Izquierda). (Compruebe que Numlock ta desactivao si emplega "
-         "les tecles del NumPad)."},
-        {"Label3", i.label3, TwRect(960, 960, 5055, 495),
-         "Pa rotar les pieces, calque na tecla Arriba o\u00B4l númberu 5 del NumPad."},
-        {"Label4", i.label4, TwRect(960, 1440, 5055, 255),
-         "Pa facer que les pieces caigan calque na tecla Abaxu."},
-        {"Label5", i.label5, TwRect(960, 1710, 5055, 375),
-         "Pa parar el xuegu calque na tecla P o\u00B4l comandu del menú correspuendiente."},
-        {"Image1", i.image1, TwRect(240, 240, 480, 480), {}},
-        {"cmdOk", i.cmdOk, TwRect((6210 - 1095) / 2.0, 2220, 1095, 300), "Aceutar"},
-    });
-    // Every wrapped text fits its label: no line is cut off.
-    for (QLabel* l : {i.label1, i.label2, i.label3, i.label4, i.label5}) {
-        SCOPED_TRACE(l->text().toStdString());
-        EXPECT_TRUE(l->wordWrap());
-        EXPECT_LE(l->heightForWidth(l->width()), l->height() + l->fontMetrics().descent() + 1);
+        EXPECT_EQ(shot.pixel(ui::Px(1000), ui::Px(y)), qRgb(128, 128, 128)) << y;
+        EXPECT_EQ(shot.pixel(ui::Px(1000), ui::Px(y + 30)), qRgb(255, 255, 255)) << y;
     }
 }
 
@@ -260,58 +355,47 @@ TEST_F(QtHostTest, AboutAndInstructionsLayout) {
 // that stands in for the old one, so that no label has to shrink its text
 // and a dialog never mixes two text sizes.
 TEST_F(QtHostTest, EveryCaptionFitsItsBoxAtItsDesignedSizeInTheSubstituteFace) {
-    ui::MainWindow& w = h.Main();
-    ui::SplashForm& s = h.Splash();
-    ui::OptionsForm& o = h.Options();
-    ui::HighScoreForm& d = h.HighScoreDialog();
-    ui::AboutForm& a = h.About();
-    ui::InstructForm& i = h.Instruct();
-    struct Caption {
-        QLabel* label;
-        double points;
-    };
-    std::vector<Caption> labels = {
-        {w.label1, 8.25}, {w.label2, 8.25}, {w.label5, 8.25}, {w.label3, 8.25}, {s.label5, 12},
-        {o.label1, 8.25}, {a.label1, 12},   {a.label2, 8.25}, {a.label3, 8.25}, {a.label4, 8.25},
-        {i.label1, 8.25}, {i.label2, 8.25}, {i.label3, 8.25}, {i.label4, 8.25}, {i.label5, 8.25},
-    };
-    for (QLabel* l : d.label1) {
-        labels.push_back({l, 8.25});
-    }
-    for (const Caption& c : labels) {
-        const QLabel* l = c.label;
-        SCOPED_TRACE(l->text().toStdString());
-        EXPECT_EQ(QFontInfo(l->font()).family().toStdString(), ui::kSubstituteFace)
-            << "the face is not installed (Debian package fonts-freefont-ttf)";
-        EXPECT_DOUBLE_EQ(l->font().pointSizeF(), c.points) << "the text was shrunk to fit";
-        // Measured at the designed size: the part of the box inside its form,
-        // and the box's height (descenders of the last line may be cut).
-        QFont designed = l->font();
-        designed.setPointSizeF(c.points);
-        const QFontMetrics m(designed);
-        const int visible = std::min(l->width(), l->parentWidget()->width() - l->x());
-        const int flags = Qt::AlignLeft | Qt::AlignTop | (l->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRect need = m.boundingRect(QRect(0, 0, visible, 10000), flags, l->text());
-        EXPECT_LE(need.width(), visible);
-        EXPECT_LE(need.height(), l->height() + m.descent() + 1);
-    }
-    for (QPushButton* b : {s.cmdOk, o.cmdOk, o.command1, d.cmdOk, a.cmdOk, i.cmdOk}) {
-        SCOPED_TRACE(b->text().toStdString());
-        EXPECT_EQ(QFontInfo(b->font()).family().toStdString(), ui::kSubstituteFace);
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
-        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), inside.width());
-    }
-    for (QCheckBox* c : {o.chkFillLines, o.chkPlaySounds, o.chkSkipIntro}) {
-        SCOPED_TRACE(c->text().toStdString());
-        EXPECT_EQ(QFontInfo(c->font()).family().toStdString(), ui::kSubstituteFace);
-        QStyleOptionButton opt;
-        opt.initFrom(c);
-        const int box = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, c).width();
-        // The caption runs from the left edge to 6 pixels short of the box.
-        EXPECT_LE(c->fontMetrics().horizontalAdvance(c->text()), c->width() - box - 6);
+    for (const Built& f : AllForms(h)) {
+        for (const ui::ControlLayout& c : f.layout.controls) {
+            const QWidget* w = ControlOf(f, c);
+            ASSERT_NE(w, nullptr);
+            if (*c.caption == '\0' || c.kind == ui::ControlKind::TextBox) {
+                continue;  // filled at run time, or typed into
+            }
+            SCOPED_TRACE(testing::Message() << f.layout.name << " " << c.name << " " << c.caption);
+            EXPECT_EQ(QFontInfo(w->font()).family().toStdString(), ui::kSubstituteFace)
+                << "the face is not installed (Debian package fonts-freefont-ttf)";
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), c.points) << "the text was shrunk to fit";
+            if (const auto* l = qobject_cast<const QLabel*>(w)) {
+                // Measured at the designed size: the part of the box inside
+                // its form, and the box's height (descenders of the last line
+                // may be cut).
+                QFont designed = l->font();
+                designed.setPointSizeF(c.points);
+                const QFontMetrics m(designed);
+                const int visible = std::min(l->width(), l->parentWidget()->width() - l->x());
+                const int flags =
+                    Qt::AlignLeft | Qt::AlignTop | (l->wordWrap() ? Qt::TextWordWrap : 0);
+                const QRect need = m.boundingRect(QRect(0, 0, visible, 10000), flags, l->text());
+                EXPECT_LE(need.width(), visible);
+                EXPECT_LE(need.height(), l->height() + m.descent() + 1);
+            } else if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+                QStyleOptionButton opt;
+                opt.initFrom(b);
+                opt.text = b->text();
+                const QRect inside =
+                    b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+                EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), inside.width());
+            } else if (const auto* box = qobject_cast<const QCheckBox*>(w)) {
+                QStyleOptionButton opt;
+                opt.initFrom(box);
+                const int indicator =
+                    box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box).width();
+                // The caption runs from the left edge to 6 pixels short of the box.
+                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                          box->width() - indicator - 6);
+            }
+        }
     }
 }
 
@@ -331,7 +415,7 @@ TEST_F(QtHostTest, LoadStepsPlaceTheDialogs) {
     const QRect i = h.Instruct().frameGeometry();
     EXPECT_NEAR(i.left(), (screen.width() - i.width()) / 2.0, 1);
     EXPECT_NEAR(i.top(), (screen.height() - i.height()) / 2.0, 1);
-    EXPECT_EQ(h.HighScoreDialog().pos(), QPoint(Tw(1095), Tw(1485)));
+    EXPECT_EQ(h.HighScoreDialog().pos(), QPoint(ui::Px(1095), ui::Px(1485)));
     EXPECT_TRUE(h.Loaded(host::Form::About));
     EXPECT_FALSE(h.Loaded(host::Form::Options));
     EXPECT_FALSE(h.About().isVisible());  // loaded, not shown
@@ -342,7 +426,7 @@ TEST_F(QtHostTest, LoadStepsPlaceTheDialogs) {
 TEST_F(QtHostTest, ADialogBuiltBeforeItsLoadStepTakesItsPlaceThen) {
     h.HighScoreDialog().move(0, 0);
     h.Load(host::Form::HighScore);
-    EXPECT_EQ(h.HighScoreDialog().pos(), QPoint(Tw(1095), Tw(1485)));
+    EXPECT_EQ(h.HighScoreDialog().pos(), QPoint(ui::Px(1095), ui::Px(1485)));
 }
 
 }  // namespace

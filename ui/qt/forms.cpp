@@ -62,32 +62,29 @@ void FitText(QLabel* l) {
     l->setFont(f);
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, double left, double top, double width,
-                  double height, double points = 8.25, bool wrap = true) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(SansFont(points));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setWordWrap(wrap);
+QLabel* MakeLabel(QWidget* parent, const ControlLayout& c) {
+    auto* l = new QLabel(QString::fromUtf8(c.caption), parent);
+    l->setFont(SansFont(c.points));
     SetColours(l, kGreyColour, false);
-    Place(l, left, top, width, height);
+    if (c.flags & kSizedToText) {
+        // As wide and high as its text needs.
+        l->move(Px(c.left), Px(c.top));
+        l->adjustSize();
+        return l;
+    }
+    const Qt::Alignment across = (c.flags & kCentred)        ? Qt::AlignHCenter
+                                 : (c.flags & kRightAligned) ? Qt::AlignRight
+                                                             : Qt::AlignLeft;
+    l->setAlignment(across | Qt::AlignTop);
+    l->setWordWrap((c.flags & kWrap) != 0);
+    Place(l, c.left, c.top, c.width, c.height);
     FitText(l);
+    if (c.flags & kSunken) {
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setLineWidth(1);
+        SetColours(l, kGreyColour, true);
+    }
     return l;
-}
-
-// A label "sized to its text": as wide and high as its text needs.
-QLabel* MakeAutoLabel(QWidget* parent, const QString& text, double left, double top) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(SansFont(8.25));
-    SetColours(l, kGreyColour, false);
-    l->move(Px(left), Px(top));
-    l->adjustSize();
-    return l;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setFont(SansFont(8.25));
-    return b;
 }
 
 // A check box with its caption at the left and its box at the right edge.
@@ -121,11 +118,61 @@ class RightCheckBox : public QCheckBox {
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-QCheckBox* MakeCheck(QWidget* parent, const QString& text, double left, double top) {
-    auto* c = new RightCheckBox(text, parent);
-    c->setFont(SansFont(8.25));
-    Place(c, left, top, 1845, 375);
-    return c;
+QWidget* MakeControl(QWidget* parent, const ControlLayout& c) {
+    const QString caption = QString::fromUtf8(c.caption);
+    switch (c.kind) {
+        case ControlKind::Label:
+            return MakeLabel(parent, c);
+        case ControlKind::Button: {
+            auto* b = new QPushButton(caption, parent);
+            b->setFont(SansFont(c.points));
+            b->setDefault((c.flags & kDefault) != 0);
+            Place(b, c.left, c.top, c.width, c.height);
+            return b;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new RightCheckBox(caption, parent);
+            box->setFont(SansFont(c.points));
+            Place(box, c.left, c.top, c.width, c.height);
+            return box;
+        }
+        case ControlKind::TextBox: {
+            auto* e = new QLineEdit(caption, parent);
+            e->setFont(SansFont(c.points));
+            e->setTextMargins(0, 0, 0, 0);
+            Place(e, c.left, c.top, c.width, c.height);
+            return e;
+        }
+        case ControlKind::Image: {
+            auto* l = new QLabel(parent);
+            l->setPixmap(QPixmap::fromImage(pics::IconImage(32)));
+            l->setScaledContents(false);
+            Place(l, c.left, c.top, c.width, c.height);
+            return l;
+        }
+        case ControlKind::Picture: {
+            // The row gives the outer box; the picture is what lies inside
+            // the border.
+            const int border = (c.flags & kBorder) ? 2 : 0;
+            auto* p = new PictureBox(parent, Px(c.width) - 2 * border, Px(c.height) - 2 * border,
+                                     border != 0);
+            p->move(Px(c.left), Px(c.top));
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// The control built from the row of that name; a table without it is a
+// fault of the program, not of its input.
+template <class T>
+T* Child(QWidget* parent, const char* name) {
+    auto* w = parent->findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    if (w == nullptr) {
+        qFatal("the layout of %s has no control %s of the kind wanted",
+               qPrintable(parent->objectName()), name);
+    }
+    return w;
 }
 
 // The main window sees every key first, whatever control has the focus, and
@@ -216,27 +263,25 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     p.drawImage(part, image_, part.translated(-b, -b));
 }
 
-QLabel* MakeImage(QWidget* parent, double left, double top) {
-    auto* l = new QLabel(parent);
-    QPixmap pm = QPixmap::fromImage(pics::IconImage(32));
-    l->setPixmap(pm);
-    l->setScaledContents(false);
-    Place(l, left, top, 480, 480);
-    return l;
-}
-
-void CentreButton(QWidget* button, double formWidth, double buttonWidth, double top,
-                  double height) {
-    Place(button, (formWidth - buttonWidth) / 2, top, buttonWidth, height);
+void BuildControls(QWidget* parent, const FormLayout& layout) {
+    for (const ControlLayout& c : layout.controls) {
+        QWidget* w = MakeControl(parent, c);
+        w->setObjectName(QString::fromLatin1(c.name));
+        if (c.flags & kDisabled) {
+            w->setEnabled(false);
+        }
+    }
 }
 
 // --- Form -----------------------------------------------------------------
 
-Form::Form(QWidget* parent, double clientWidth, double clientHeight) : QDialog(parent) {
+Form::Form(QWidget* parent, const FormLayout& layout) : QDialog(parent), etch(layout.etch) {
     // A fixed dialog frame with a title bar and no control box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(Px(clientWidth), Px(clientHeight));
-    setFont(SansFont(8.25));
+    setObjectName(QString::fromLatin1(layout.name));
+    setWindowTitle(QString::fromUtf8(layout.caption));
+    setFixedSize(Px(layout.width), Px(layout.height));
+    setFont(SansFont(kFontPoints));
     setSizeGripEnabled(false);
 }
 
@@ -286,38 +331,29 @@ void Form::paintEvent(QPaintEvent* event) {
 // --- MainWindow -----------------------------------------------------------
 
 MainWindow::MainWindow() {
-    setWindowTitle(QStringLiteral("Pulzan32"));
+    setObjectName(QString::fromLatin1(layouts::kPulzan.name));
+    setWindowTitle(QString::fromUtf8(layouts::kPulzan.caption));
     // A fixed single border: a minimise button and a close box, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(SansFont(8.25, true));
+    setFont(SansFont(kFontPoints, true));
 
     client = new QWidget(this);
     SetColours(client, QColor(0, 255, 0), true);
-    client->setFixedSize(Px(4320), Px(4560));
+    client->setFixedSize(Px(layouts::kPulzan.width), Px(layouts::kPulzan.height));
     setCentralWidget(client);
 
-    board = new PictureBox(client, 160, 288, true);
-    board->move(Px(120), Px(120));
-    next = new PictureBox(client, 96, 64, true);
-    next->move(Px(2730), Px(360));
-
-    label1 = MakeLabel(client, QStringLiteral("Prósima pieza:"), 2790, 120, 1335, 255);
-    label2 = MakeLabel(client, QStringLiteral("Puntuación:"), 2790, 1695, 1635, 255);
-    label5 = MakeLabel(client, QStringLiteral("Llínias:"), 2790, 2655, 1635, 255);
-    label3 = MakeLabel(client, QStringLiteral("Nivel:"), 2790, 3615, 1635, 255);
-    auto value = [this](double top) {
-        QLabel* l = MakeLabel(client, QStringLiteral("0"), 2730, top, 1500, 420, 13.5, false);
-        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l->setLineWidth(1);
-        SetColours(l, kGreyColour, true);
-        return l;
-    };
-    lblScore = value(1950);
-    lblLines = value(2910);
-    lblLevel = value(3870);
+    BuildControls(client, layouts::kPulzan);
+    board = Child<PictureBox>(client, "picBoard");
+    next = Child<PictureBox>(client, "picNext");
+    label1 = Child<QLabel>(client, "Label1");
+    label2 = Child<QLabel>(client, "Label2");
+    label5 = Child<QLabel>(client, "Label5");
+    label3 = Child<QLabel>(client, "Label3");
+    lblScore = Child<QLabel>(client, "lblScore");
+    lblLines = Child<QLabel>(client, "lblLines");
+    lblLevel = Child<QLabel>(client, "lblLevel");
 
     struct Item {
         host::MenuItem item;
@@ -340,7 +376,7 @@ MainWindow::MainWindow() {
     };
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
-    bar->setFont(SansFont(8.25));  // the platform's menu face, not the window's bold one
+    bar->setFont(SansFont(kFontPoints));  // the platform's menu face, not the window's bold one
     mnuFile = bar->addMenu(QStringLiteral("&Archivu"));
     add(mnuFile, {host::MenuItem::NewGame, "&Nuevu Xuegu", QKeySequence(Qt::Key_F2), true});
     add(mnuFile, {host::MenuItem::Pause, "&Pausa", {}, false});
@@ -393,58 +429,33 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // --- SplashForm -----------------------------------------------------------
 
-SplashForm::SplashForm() : Form(nullptr, 4035, 1965) {
-    setWindowTitle(QStringLiteral("Pulzan32 - Entamando..."));
+SplashForm::SplashForm() : Form(nullptr, layouts::kSplash) {
     SetColours(this, kGreyColour, true);
-    image1 = MakeImage(this, 120, 240);
-    label5 = MakeLabel(this, QStringLiteral("Pulzan32"), 720, 240, 4815, 255, 12, false);
-    label3 = MakeAutoLabel(this, QStringLiteral("Versión 1.00"), 720, 600);
-    label4 = MakeAutoLabel(this, QStringLiteral("Fechu por Quen Ardolay"), 720, 840);
-    label2 = MakeLabel(this, QString(), 120, 1215, 3735, 240);
-    label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    cmdOk = MakeButton(this, QStringLiteral("Aceutar"));
-    CentreButton(cmdOk, 4035, 1095, 1560, 300);
-    cmdOk->setEnabled(false);
-    cmdOk->setDefault(true);
-    etch = {
-        {135, 1065, 3915, 1080, qRgb(128, 128, 128)},
-        {135, 1095, 3915, 1110, qRgb(255, 255, 255)},
-        {105, 1080, 120, 1095, qRgb(128, 128, 128)},
-        {3915, 1080, 3930, 1095, qRgb(255, 255, 255)},
-    };
+    BuildControls(this, layouts::kSplash);
+    image1 = Child<QLabel>(this, "Image1");
+    label5 = Child<QLabel>(this, "Label5");
+    label3 = Child<QLabel>(this, "Label3");
+    label4 = Child<QLabel>(this, "Label4");
+    label2 = Child<QLabel>(this, "Label2");
+    cmdOk = Child<QPushButton>(this, "cmdOk");
     connect(cmdOk, &QPushButton::clicked, this, [] { frmSplash::cmdOk_Click(); });
 }
 
 // --- OptionsForm ----------------------------------------------------------
 
-OptionsForm::OptionsForm(QWidget* parent) : Form(parent, 2295, 2580) {
-    setWindowTitle(QStringLiteral("Pulzan32 Opciones"));
+OptionsForm::OptionsForm(QWidget* parent) : Form(parent, layouts::kOptions) {
     setWindowModality(Qt::ApplicationModal);
-    label1 = MakeLabel(this, QStringLiteral("Nivel (0 - 9):"), 120, 150, 1695, 255);
-    txtStartingLevel = new QLineEdit(QStringLiteral("0"), this);
+    BuildControls(this, layouts::kOptions);
+    label1 = Child<QLabel>(this, "Label1");
+    txtStartingLevel = Child<QLineEdit>(this, "txtStartingLevel");
     txtStartingLevel->setMaxLength(1);
-    txtStartingLevel->setFont(SansFont(8.25));
-    txtStartingLevel->setTextMargins(0, 0, 0, 0);
-    Place(txtStartingLevel, 1680, 120, 375, 285);
     txtStartingLevel->installEventFilter(this);
-    chkFillLines = MakeCheck(this, QStringLiteral("Llínies al entamar"), 120, 480);
-    chkPlaySounds = MakeCheck(this, QStringLiteral("Soníu"), 120, 1080);
-    chkSkipIntro = MakeCheck(this, QStringLiteral("Quitar Entamu"), 120, 1680);
-    cmdOk = MakeButton(this, QStringLiteral("Aceutar"));
-    Place(cmdOk, 120, 2160, 915, 300);
-    cmdOk->setDefault(true);
-    command1 = MakeButton(this, QStringLiteral("Encaboxar"));
-    Place(command1, 1260, 2160, 915, 300);
+    chkFillLines = Child<QCheckBox>(this, "chkFillLines");
+    chkPlaySounds = Child<QCheckBox>(this, "chkPlaySounds");
+    chkSkipIntro = Child<QCheckBox>(this, "chkSkipIntro");
+    cmdOk = Child<QPushButton>(this, "cmdOk");
+    command1 = Child<QPushButton>(this, "Command1");
     command1->setAutoDefault(false);
-    // The grey and white lines of the two etched separators, and their ends.
-    const QRgb grey = qRgb(128, 128, 128);
-    const QRgb white = qRgb(255, 255, 255);
-    for (double y : {945.0, 1545.0}) {
-        etch.push_back({120, y, 2160, y + 15, grey});
-        etch.push_back({120, y + 30, 2160, y + 45, white});
-        etch.push_back({105, y + 15, 120, y + 30, grey});
-        etch.push_back({2160, y + 15, 2175, y + 30, white});
-    }
     connect(cmdOk, &QPushButton::clicked, this, [] { frmOptions::cmdOk_Click(); });
     connect(command1, &QPushButton::clicked, this, [] { frmOptions::Command1_Click(); });
 }
@@ -464,67 +475,47 @@ bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
 
 // --- HighScoreForm --------------------------------------------------------
 
-HighScoreForm::HighScoreForm(QWidget* parent) : Form(parent, 4695, 2340) {
-    setWindowTitle(QStringLiteral("Puntuaciones Másimas"));
+HighScoreForm::HighScoreForm(QWidget* parent) : Form(parent, layouts::kHighScore) {
     setWindowModality(Qt::ApplicationModal);
+    BuildControls(this, layouts::kHighScore);
     for (int k = 0; k < 5; ++k) {
-        label1[k] = MakeLabel(this, QString::number(k + 1) + QLatin1Char('.'), 960, 120 + 360 * k,
-                              255, 255);
+        label1[k] = Child<QLabel>(this, qPrintable(QStringLiteral("Label1(%1)").arg(k)));
     }
     for (int i = 1; i <= 5; ++i) {
-        lblName[i] = MakeLabel(this, QString(), 1320, 120 + 360 * (i - 1), 2055, 255, 8.25, false);
-        lblScore[i] = MakeLabel(this, QString(), 3480, 120 + 360 * (i - 1), 975, 255, 8.25, false);
-        lblScore[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        lblName[i] = Child<QLabel>(this, qPrintable(QStringLiteral("lblName(%1)").arg(i)));
+        lblScore[i] = Child<QLabel>(this, qPrintable(QStringLiteral("lblScore(%1)").arg(i)));
     }
-    image1 = MakeImage(this, 240, 675);
-    cmdOk = MakeButton(this, QStringLiteral("Aceutar"));
-    CentreButton(cmdOk, 4695, 1095, 1920, 300);
+    image1 = Child<QLabel>(this, "Image1");
+    cmdOk = Child<QPushButton>(this, "cmdOk");
     connect(cmdOk, &QPushButton::clicked, this, [this] { hide(); });
 }
 
 // --- AboutForm ------------------------------------------------------------
 
-AboutForm::AboutForm(QWidget* parent) : Form(parent, 4665, 1830) {
-    setWindowTitle(QStringLiteral("Alrodiu Pulzan32"));
+AboutForm::AboutForm(QWidget* parent) : Form(parent, layouts::kAbout) {
     setWindowModality(Qt::ApplicationModal);
-    label1 = MakeLabel(this, QStringLiteral("Pulzan32"), 960, 120, 4815, 255, 12, false);
-    label2 = MakeLabel(this, QStringLiteral("Un Clon del Popular Xuegu fechu en Orvamo"), 960, 480,
-                       4935, 255);
-    label3 = MakeLabel(this, QStringLiteral("Versión 1.00"), 960, 840, 4815, 255);
-    label4 = MakeLabel(this, QStringLiteral("Fechu por Quen Ardolay"), 960, 1080, 4815, 255);
-    image1 = MakeImage(this, 240, 476);
-    cmdOk = MakeButton(this, QStringLiteral("Aceutar"));
-    CentreButton(cmdOk, 4665, 1095, 1440, 300);
+    BuildControls(this, layouts::kAbout);
+    label1 = Child<QLabel>(this, "Label1");
+    label2 = Child<QLabel>(this, "Label2");
+    label3 = Child<QLabel>(this, "Label3");
+    label4 = Child<QLabel>(this, "Label4");
+    image1 = Child<QLabel>(this, "Image1");
+    cmdOk = Child<QPushButton>(this, "cmdOk");
     connect(cmdOk, &QPushButton::clicked, this, [this] { hide(); });
 }
 
 // --- InstructForm ---------------------------------------------------------
 
-InstructForm::InstructForm(QWidget* parent) : Form(parent, 6210, 2625) {
-    setWindowTitle(QStringLiteral("Pulzan32 Istruciones"));
+InstructForm::InstructForm(QWidget* parent) : Form(parent, layouts::kInstruct) {
     setWindowModality(Qt::ApplicationModal);
-    label1 = MakeLabel(this, QStringLiteral("Pulzan32 ye mui cenciello."), 960, 120, 4575, 255);
-    label2 = MakeLabel(this,
-                       QStringLiteral("Pa mover les pieces a derecha ya izquierda, emplegue les "
-                                      "tecles correspuendientes (Flecha Derecha y Flecha "
-                                      "Izquierda). (Compruebe que Numlock ta desactivao si "
-                                      "emplega les tecles del NumPad)."),
-                       960, 360, 5055, 615);
-    label3 =
-        MakeLabel(this,
-                  QStringLiteral(
-                      "Pa rotar les pieces, calque na tecla Arriba o\u00B4l númberu 5 del NumPad."),
-                  960, 960, 5055, 495);
-    label4 =
-        MakeLabel(this, QStringLiteral("Pa facer que les pieces caigan calque na tecla Abaxu."),
-                  960, 1440, 5055, 255);
-    label5 = MakeLabel(this,
-                       QStringLiteral("Pa parar el xuegu calque na tecla P o\u00B4l comandu del "
-                                      "menú correspuendiente."),
-                       960, 1710, 5055, 375);
-    image1 = MakeImage(this, 240, 240);
-    cmdOk = MakeButton(this, QStringLiteral("Aceutar"));
-    CentreButton(cmdOk, 6210, 1095, 2220, 300);
+    BuildControls(this, layouts::kInstruct);
+    label1 = Child<QLabel>(this, "Label1");
+    label2 = Child<QLabel>(this, "Label2");
+    label3 = Child<QLabel>(this, "Label3");
+    label4 = Child<QLabel>(this, "Label4");
+    label5 = Child<QLabel>(this, "Label5");
+    image1 = Child<QLabel>(this, "Image1");
+    cmdOk = Child<QPushButton>(this, "cmdOk");
     connect(cmdOk, &QPushButton::clicked, this, [this] { hide(); });
 }
 

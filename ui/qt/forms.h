@@ -5,7 +5,8 @@
 // The Qt forms of the game: the main window, the splash, the options dialog,
 // and the high-score, About and Instructions dialogs. They draw themselves and
 // forward their events to the form logic (frmPulzan, frmSplash, frmOptions);
-// the game reaches them only through host::QtHost.
+// the game reaches them only through host::QtHost. Where each control lies
+// and what it says comes from the tables of ui/qt/layouts.h.
 #pragma once
 
 #include <QAction>
@@ -17,9 +18,10 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <array>
-#include <vector>
+#include <span>
 
 #include "host/host.h"
+#include "ui/qt/layouts.h"
 
 namespace ui {
 
@@ -41,15 +43,9 @@ class PictureBox : public QWidget {
     bool border_;
 };
 
-// A picture box that shows an image it never changes (the icon pictures).
-QLabel* MakeImage(QWidget* parent, double left, double top);
-
-// One line of an etched separator, in twips: a horizontal or vertical run of
-// one colour from (x1, y1) to (x2, y2), the end excluded, at least one pixel.
-struct EtchLine {
-    double x1, y1, x2, y2;
-    QRgb colour;
-};
+// Builds the controls of a layout on parent, one per row and in the rows'
+// order, each named as its row.
+void BuildControls(QWidget* parent, const FormLayout& layout);
 
 // A dialog-like form: no close box unless asked for, Escape does nothing,
 // Enter presses the button that has the focus (from any other control the
@@ -57,9 +53,10 @@ struct EtchLine {
 class Form : public QDialog {
     Q_OBJECT
   public:
-    Form(QWidget* parent, double clientWidth, double clientHeight);
-    // Where the form's client area was designed to be: twips within.
-    std::vector<EtchLine> etch;
+    // Sized, named and captioned as the layout says; the controls are built
+    // by BuildControls.
+    Form(QWidget* parent, const FormLayout& layout);
+    std::span<const EtchLine> etch;  // drawn on the client area
 
   signals:
     void hidden();
@@ -160,9 +157,5 @@ class InstructForm : public Form {
     QLabel* image1;
     QPushButton* cmdOk;
 };
-
-// Button left := (form width - button width) / 2, in twips, as each dialog's
-// load step places it.
-void CentreButton(QWidget* button, double formWidth, double buttonWidth, double top, double height);
 
 }  // namespace ui
