@@ -187,6 +187,10 @@ bench() {
 draw_move=$(bench BM_DrawBoardMove)
 draw_whole=$(bench BM_DrawBoardWhole)
 draw_copy=$(bench BM_CopyBuffer)
+# Wall time of a fall step's DrawBoard against a whole-board change's.
+draw_ratio=$(awk -F, '$1 == "\"BM_DrawBoardMove/real_time_median\"" {m = $3}
+    $1 == "\"BM_DrawBoardWhole/real_time_median\"" {w = $3}
+    END {printf "%.2f of a whole-board change", m / w}' "$tmp/draw.csv")
 
 echo "start-up and peak memory ($start_runs runs each)..." >&2
 # "name title program" for the game and each reference.
@@ -283,7 +287,7 @@ table=$(cat <<EOF
 | wake-ups a second of a paused game, sounds off | ${wake_paused} | | | 0 |
 | wake-ups a second of a paused game, sounds on: all threads but the audio device's; the audio device's thread | ${wake_paused_sound}; ${wake_paused_audio} | | | under 1; the sound's floor, one per buffer |
 | key to screen: key event at the window to the copy onto picBoard done (median; 90th percentile) | ${key_median} µs; ${key_p90} µs | | | under 1 ms |
-| DrawBoard of a fall step (8 tiles and the buffer copy, which repaints the board) | ${draw_move} | | | |
+| DrawBoard of a fall step (8 tiles and the buffer copy, which repaints only what changed) | ${draw_move} | | ${draw_ratio} | at most 1/4 of a whole-board change |
 | DrawBoard of a whole-board change (180 tiles and the copy) | ${draw_whole} | | | |
 | the buffer copy alone | ${draw_copy} | | | |
 | start-up to the main window shown (HideSplash on) | $(printf '%.0f' "$ms_sub") ms | $(printf '%.0f' "$ms_empty") ms, an empty Qt window | $(ratio_of "$ms_sub" "$ms_empty") | under 1.3 |
