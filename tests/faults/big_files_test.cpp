@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fault_support.h"
+#include "scratch_game_test.h"
 #include "store/settings.h"
 
 namespace {
@@ -59,19 +60,7 @@ std::string Identity(const std::string& path) {
     return out.str();
 }
 
-class BigFilesTest : public ::testing::Test {
-  protected:
-    BigFilesTest() {
-        Pulzan::ResetModule();
-        host::Set(&h);
-        h.appPath = s.app();
-        h.configDir = s.config();
-        h.userDataDir = s.data();
-    }
-    ~BigFilesTest() override { host::Set(nullptr); }
-    host::ScriptedHost h;
-    faults::Scratch s;
-};
+class BigFilesTest : public faults::ScratchGameTest {};
 
 // A settings file past the bound: the lines that end within it count, and
 // the file is never rewritten, also when the options are saved.

@@ -21,6 +21,7 @@
 
 #include "fault_support.h"
 #include "host/text_file.h"
+#include "scratch_game_test.h"
 #include "store/settings.h"
 
 namespace {
@@ -73,19 +74,7 @@ void Bounded(const std::function<std::string()>& body) {
         ::testing::ExitedWithCode(0), "");
 }
 
-class SpecialFilesTest : public ::testing::Test {
-  protected:
-    SpecialFilesTest() {
-        Pulzan::ResetModule();
-        host::Set(&h);
-        h.appPath = s.app();
-        h.configDir = s.config();
-        h.userDataDir = s.data();
-    }
-    ~SpecialFilesTest() override { host::Set(nullptr); }
-    host::ScriptedHost h;
-    faults::Scratch s;
-};
+class SpecialFilesTest : public faults::ScratchGameTest {};
 
 TEST_F(SpecialFilesTest, FileAccessNeitherWaitsNorWritesThrough) {
     for (const auto& k : kKinds) {

@@ -13,6 +13,7 @@
 
 #include "fault_support.h"
 #include "host/file_lock.h"
+#include "scratch_game_test.h"
 
 namespace {
 
@@ -65,19 +66,7 @@ void Meet(int toOther, int fromOther) {
     std::_Exit(0);
 }
 
-class TwoPlayersTest : public ::testing::Test {
-  protected:
-    TwoPlayersTest() {
-        Pulzan::ResetModule();
-        host::Set(&h);
-        h.appPath = s.app();
-        h.configDir = s.config();
-        h.userDataDir = s.data();
-    }
-    ~TwoPlayersTest() override { host::Set(nullptr); }
-    host::ScriptedHost h;
-    faults::Scratch s;
-};
+class TwoPlayersTest : public faults::ScratchGameTest {};
 
 TEST_F(TwoPlayersTest, NoEntryIsLostWhenTwoCopiesSaveAtOnce) {
     for (const bool readOnlyApp : {false, true}) {
