@@ -74,9 +74,9 @@ void Bounded(const std::function<std::string()>& body) {
         ::testing::ExitedWithCode(0), "");
 }
 
-class SpecialFilesTest : public faults::ScratchGameTest {};
+class NonRegularFilesTest : public faults::ScratchGameTest {};
 
-TEST_F(SpecialFilesTest, FileAccessNeitherWaitsNorWritesThrough) {
+TEST_F(NonRegularFilesTest, FileAccessNeitherWaitsNorWritesThrough) {
     for (const auto& k : kKinds) {
         const std::string path = s.app() + "/special";
         Make(k.kind, path);
@@ -107,7 +107,7 @@ TEST_F(SpecialFilesTest, FileAccessNeitherWaitsNorWritesThrough) {
 // The settings file and each copy of the score table in turn: the game
 // starts with the defaults in memory, leaves the special file alone, and
 // saves the table where it can.
-TEST_F(SpecialFilesTest, TheGameStartsAndSavesAround) {
+TEST_F(NonRegularFilesTest, TheGameStartsAndSavesAround) {
     for (const auto& k : kKinds) {
         for (const auto place :
              {&faults::Scratch::ini, &faults::Scratch::scores, &faults::Scratch::userScores}) {
