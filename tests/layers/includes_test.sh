@@ -5,8 +5,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Fails when an include crosses a layer the wrong way:
-# - the platform layer host/ (but for its Qt and SDL parts, host/qt/ and
-#   host/sdl/) including anything of game/, ui/, store/ or sound/;
+# - the platform layer host/ including anything of game/, ui/, store/ or
+#   sound/;
 # - a Qt or SDL header included anywhere but ui/qt/, host/qt/, host/sdl/,
 #   tests/ and tools/.
 #     includes_test.sh SOURCE_DIR
@@ -20,7 +20,6 @@ bad=0
 while IFS= read -r f; do
     [ -f "$f" ] || continue
     case $f in
-        host/qt/* | host/sdl/*) ;;
         host/*)
             if grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(game|ui|store|sound)/' "$f"; then
                 echo "  $f: the platform layer includes a layer above it"

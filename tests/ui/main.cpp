@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
-#include "host/qt/qt_host.h"
+#include "ui/qt/qt_host.h"
 #include "store/high_scores.h"
 #include "ui/qt/application.h"
 

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "game/game_state.h"
-#include "host/qt/qt_host.h"
+#include "ui/qt/qt_host.h"
 
 class QtHostTest : public ::testing::Test {
   protected:

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
-#include "host/qt/qt_host.h"
+#include "ui/qt/qt_host.h"
 #include "ui/draw_board.h"
 #include "ui/qt/application.h"
 #include "ui/qt/forms.h"

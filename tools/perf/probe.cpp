@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "host/qt/qt_host.h"
+#include "ui/qt/qt_host.h"
 #include "ui/qt/application.h"
 #include "ui/qt/forms.h"
 

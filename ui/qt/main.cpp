@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "host/qt/qt_host.h"
+#include "ui/qt/qt_host.h"
 #include "ui/command_line.h"
 #include "ui/qt/application.h"
 

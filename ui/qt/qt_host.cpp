@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "host/qt/qt_host.h"
+#include "ui/qt/qt_host.h"
 
 #include <unistd.h>
 #include <QAbstractButton>
