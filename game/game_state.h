@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/host.h"
+#include "host/canvas.h"
 
 namespace Pulzan {
 

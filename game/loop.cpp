@@ -21,40 +21,41 @@ namespace {
 
 // A kind 1..7 drawn from one random number. The product is taken in double
 // so that a value just below 1 can never round up to 7.
-std::int16_t RandomKind(host::Host& h) {
-    return static_cast<std::int16_t>(static_cast<int>(static_cast<double>(h.Rnd()) * 7) + 1);
+std::int16_t RandomKind(host::Runtime& runtime) {
+    return static_cast<std::int16_t>(static_cast<int>(static_cast<double>(runtime.Rnd()) * 7) + 1);
 }
 
 // The score's decimal text, as the high-score table and its file show it too:
 // they hold scores as doubles, which are exact for every whole number below
 // 2^53, far more than any game scores.
-void ShowScore(host::Host& h) {
-    h.SetLabel(host::Label::Score, 0, host::NumberText(static_cast<double>(Game.Score)));
+void ShowScore(host::Forms& forms) {
+    forms.SetLabel(host::Label::Score, 0, host::NumberText(static_cast<double>(Game.Score)));
 }
 
 }  // namespace
 
 void PlayGame() {
-    host::Host& h = host::Get();
+    host::Runtime& runtime = host::GetRuntime();
+    host::Forms& forms = host::GetForms();
 
     StartMusic();
     // Lets a key pressed during the set-up run before the first piece exists.
-    h.DoEvents();
-    h.Randomize();
+    runtime.DoEvents();
+    runtime.Randomize();
     GameOver = false;
     NewPieceDue = true;
-    Game.NextPiece = RandomKind(h);
+    Game.NextPiece = RandomKind(runtime);
 
     do {
         PrevGame = Game;
         if (NewPieceDue) {
             Game.CurPiece = Game.NextPiece;
-            Game.NextPiece = RandomKind(h);
+            Game.NextPiece = RandomKind(runtime);
             Game.PieceX = 5;
             Game.PieceState = 1;
             Game.PieceY = Game.CurPiece == 1 ? 1 : 2;
             PlaceNewPiece();
-            h.SetNextPicture(Game.NextPiece);
+            host::GetCanvas().SetNextPicture(Game.NextPiece);
             NewPieceDue = false;
         } else {
             MoveDown();
@@ -63,9 +64,9 @@ void PlayGame() {
 
         if (NewPieceDue) {  // the fall step of this pass landed the piece
             CheckLines();
-            ShowScore(h);
-            h.SetLabel(host::Label::Level, 0, host::NumberText(Game.Level));
-            h.SetLabel(host::Label::Lines, 0, host::NumberText(Game.Lines));
+            ShowScore(forms);
+            forms.SetLabel(host::Label::Level, 0, host::NumberText(Game.Level));
+            forms.SetLabel(host::Label::Lines, 0, host::NumberText(Game.Lines));
         }
 
         if (Dropping) {
@@ -75,7 +76,7 @@ void PlayGame() {
                 Dropping = false;
                 if (DropStartRow != 0) {
                     Game.Score += Game.PieceY - DropStartRow;
-                    ShowScore(h);
+                    ShowScore(forms);
                     DropStartRow = 0;
                 }
             }
@@ -86,13 +87,13 @@ void PlayGame() {
 
     Game.GameRunning = 0;
     StopMusic();
-    h.MsgBox("Xuegu Fináu", "Pulzan32");
+    forms.MsgBox("Xuegu Fináu", "Pulzan32");
     CheckHighScore();
 
-    h.SetMenuEnabled(host::MenuItem::NewGame, true);
-    h.SetMenuEnabled(host::MenuItem::EndGame, false);
-    h.SetMenuEnabled(host::MenuItem::HighScore, true);
-    h.SetMenuEnabled(host::MenuItem::Pause, false);
+    forms.SetMenuEnabled(host::MenuItem::NewGame, true);
+    forms.SetMenuEnabled(host::MenuItem::EndGame, false);
+    forms.SetMenuEnabled(host::MenuItem::HighScore, true);
+    forms.SetMenuEnabled(host::MenuItem::Pause, false);
 }
 
 }  // namespace Pulzan

@@ -15,9 +15,11 @@
 namespace Pulzan {
 
 void NewGame() {
-    host::Host& h = host::Get();
+    host::Runtime& runtime = host::GetRuntime();
+    host::Canvas& canvas = host::GetCanvas();
+    host::Forms& forms = host::GetForms();
 
-    h.Randomize();
+    runtime.Randomize();
     // The snapshot holds the well on the screen (the last game's), so the
     // first redraw below repaints exactly the cells that game left filled.
     PrevGame = Game;
@@ -31,12 +33,12 @@ void NewGame() {
     // in-memory image that holds the tile picture.
     for (int k = 0; k <= 7; ++k) {
         const host::Picture tile = host::TilePicture(k);
-        h.SetAutoRedraw(tile, true);
-        Game.TileDC[k] = h.HDC(tile);
-        h.SetAutoRedraw(tile, false);
+        canvas.SetAutoRedraw(tile, true);
+        Game.TileDC[k] = canvas.HDC(tile);
+        canvas.SetAutoRedraw(tile, false);
     }
-    Game.BoardDC = h.HDC(host::Picture::Board);
-    Game.BufferDC = h.HDC(host::Picture::Buffer);
+    Game.BoardDC = canvas.HDC(host::Picture::Board);
+    Game.BufferDC = canvas.HDC(host::Picture::Buffer);
 
     Game.Lines = 0;
     Game.CurPiece = 0;
@@ -51,9 +53,9 @@ void NewGame() {
     Dropping = false;
     Paused = false;
 
-    h.SetLabel(host::Label::Score, 0, "0");
-    h.SetLabel(host::Label::Lines, 0, "0");
-    h.SetLabel(host::Label::Level, 0, host::NumberText(StartingLevel));
+    forms.SetLabel(host::Label::Score, 0, "0");
+    forms.SetLabel(host::Label::Lines, 0, "0");
+    forms.SetLabel(host::Label::Level, 0, host::NumberText(StartingLevel));
 
     TickDelay = 0.5 - 0.0472 * StartingLevel;
     DropStartRow = 0;
@@ -67,10 +69,10 @@ void NewGame() {
                 if (r < 10) {
                     continue;
                 }
-                const int n = static_cast<int>(static_cast<double>(h.Rnd()) * 30);
+                const int n = static_cast<int>(static_cast<double>(runtime.Rnd()) * 30);
                 if (n <= StartingLevel) {
                     Game.Board[c][r] = static_cast<std::int16_t>(
-                        static_cast<int>(static_cast<double>(h.Rnd()) * 7) + 1);
+                        static_cast<int>(static_cast<double>(runtime.Rnd()) * 7) + 1);
                     DrawBoard();
                     PrevGame = Game;
                 }

@@ -27,16 +27,17 @@ void GameDelay(const double& delay) {
     if (Dropping) {
         return;  // a drop never waits
     }
-    host::Host& h = host::Get();
-    const float start = h.Timer();
-    int lastState = h.WindowState(host::Form::Pulzan);
+    host::Runtime& runtime = host::GetRuntime();
+    host::Forms& forms = host::GetForms();
+    const float start = runtime.Timer();
+    int lastState = forms.WindowState(host::Form::Pulzan);
 
     for (;;) {
         // Every clock reading is fresh. A clock below start means midnight
         // has passed: the wait ends. A pause holds the wait however long.
         const bool paused = Paused;
-        const bool early = static_cast<double>(h.Timer() - start) < delay;
-        const bool sameDay = h.Timer() >= start;
+        const bool early = static_cast<double>(runtime.Timer() - start) < delay;
+        const bool sameDay = runtime.Timer() >= start;
         if (!(paused || (early && sameDay))) {
             break;
         }
@@ -46,14 +47,14 @@ void GameDelay(const double& delay) {
             return;  // keeps the pause caption, if any
         }
         if (Paused) {
-            if (h.Caption(host::Form::Pulzan) != kPauseCaption) {
-                h.SetCaption(host::Form::Pulzan, kPauseCaption);
+            if (forms.Caption(host::Form::Pulzan) != kPauseCaption) {
+                forms.SetCaption(host::Form::Pulzan, kPauseCaption);
             }
             // Restoring the window shows a blank well until the next copy.
-            if (h.WindowState(host::Form::Pulzan) != lastState) {
+            if (forms.WindowState(host::Form::Pulzan) != lastState) {
                 CopyBuffer();
             }
-            lastState = h.WindowState(host::Form::Pulzan);
+            lastState = forms.WindowState(host::Form::Pulzan);
         }
         // Sleep until the next thing is due, then let the events run: the
         // end of the wait (unless paused), midnight, which ends a wait, and
@@ -65,22 +66,18 @@ void GameDelay(const double& delay) {
         // (a pause, a drop, the end of the game) count at once.
         double bound = SecondsToMusicRestart();
         if (!Paused) {
-            const double now = h.Timer();
+            const double now = runtime.Timer();
             const double left = delay - static_cast<double>(static_cast<float>(now) - start);
             bound = std::min({bound, std::max(left, 0.0), std::max(kDay - now, 0.001)});
         }
-#ifndef PULZAN_SPIN_WAIT  // the measurements' reference build polls without a break
         if (bound > 0) {
-            h.WaitForEvents(bound);
+            runtime.WaitForEvents(bound);
         }
-#else
-        (void)bound;
-#endif
-        h.DoEvents();
+        runtime.DoEvents();
     }
 
-    if (h.Caption(host::Form::Pulzan) == kPauseCaption) {
-        h.SetCaption(host::Form::Pulzan, kCaption);
+    if (forms.Caption(host::Form::Pulzan) == kPauseCaption) {
+        forms.SetCaption(host::Form::Pulzan, kCaption);
     }
 }
 

@@ -8,18 +8,38 @@
 
 namespace host {
 namespace {
-Host* current = nullptr;
-}
 
-Host& Get() {
-    if (current == nullptr) {
-        std::abort();  // a program error: the host is set before anything runs
+Platform current;
+
+template <class Role>
+Role& Plugged(Role* role) {
+    if (role == nullptr) {
+        std::abort();  // a program error: the platform is set before anything runs
     }
-    return *current;
+    return *role;
 }
 
-void Set(Host* h) {
-    current = h;
+}  // namespace
+
+void Set(const Platform& platform) {
+    current = platform;
+}
+
+void Set(Host* host) {
+    current = Platform{host, host, host, host};
+}
+
+Runtime& GetRuntime() {
+    return Plugged(current.runtime);
+}
+Forms& GetForms() {
+    return Plugged(current.forms);
+}
+Canvas& GetCanvas() {
+    return Plugged(current.canvas);
+}
+Audio& GetAudio() {
+    return Plugged(current.audio);
 }
 
 }  // namespace host

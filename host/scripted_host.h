@@ -127,7 +127,7 @@ class ScriptedHost : public Host {
     static constexpr DC kBoardDC = 20;
     static constexpr DC kBufferDC = 21;
 
-    // --- Host -------------------------------------------------------------
+    // --- the four roles: runtime, forms, canvas, audio ----------------------
     float Timer() override;
     float Rnd() override;
     void Randomize() override;

@@ -29,7 +29,7 @@ std::string BesideProgram(const std::string& dir, const std::string& name) {
 // directory holds a blank, so that the command keeps the path in one piece.
 // Without a program directory the path is empty and the commands fail.
 std::string TunePath() {
-    const std::string dir = host::Get().AppPath();
+    const std::string dir = host::GetRuntime().AppPath();
     const std::string path = BesideProgram(dir, "Pulzan32.mid");
     return dir.find(' ') != std::string::npos ? "\"" + path + "\"" : path;
 }
@@ -43,8 +43,8 @@ void PlaySound(const std::string& name) {
             return;
         }
         // Without a program directory the path is empty: the default sound.
-        host::Host& h = host::Get();
-        h.SndPlaySound(BesideProgram(h.AppPath(), name), host::kSndAsync);
+        host::GetAudio().SndPlaySound(BesideProgram(host::GetRuntime().AppPath(), name),
+                                      host::kSndAsync);
     } catch (const std::exception&) {
     }
 }
@@ -53,26 +53,26 @@ void StartMusic() {
     if (!PlaySounds) {
         return;
     }
-    host::Host& h = host::Get();
+    host::Audio& audio = host::GetAudio();
     const std::string path = TunePath();
-    h.MciSendString("open " + path);
-    h.MciSendString("play " + path);
-    MusicStart = h.Timer();
+    audio.MciSendString("open " + path);
+    audio.MciSendString("play " + path);
+    MusicStart = host::GetRuntime().Timer();
 }
 
 void RestartMusic() {
     // Again when it has played its length, and at once when the clock has
     // passed midnight (the clock is then below the start), sounds on or not.
-    host::Host& h = host::Get();
-    const float since = h.Timer() - MusicStart;
+    host::Runtime& runtime = host::GetRuntime();
+    const float since = runtime.Timer() - MusicStart;
     if ((PlaySounds && since >= kMusicLength) || since < 0) {
-        h.MciSendString("play " + TunePath());
-        MusicStart = h.Timer();
+        host::GetAudio().MciSendString("play " + TunePath());
+        MusicStart = runtime.Timer();
     }
 }
 
 double SecondsToMusicRestart() {
-    const double now = host::Get().Timer();
+    const double now = host::GetRuntime().Timer();
     double due = std::numeric_limits<double>::infinity();
     if (PlaySounds) {
         due = static_cast<double>(MusicStart) + kMusicLength - now;
@@ -89,7 +89,7 @@ void StopMusic() {
     if (!PlaySounds) {
         return;
     }
-    host::Get().MciSendString("close " + TunePath());
+    host::GetAudio().MciSendString("close " + TunePath());
 }
 
 }  // namespace Pulzan

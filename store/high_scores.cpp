@@ -58,9 +58,9 @@ std::string Join(const std::string& dir, const char* name) {
 // An empty directory gives no path: a path built from it would name a file
 // in the root directory.
 ScorePaths Paths() {
-    host::Host& h = host::Get();
-    const std::string app = h.AppPath();
-    const std::string user = h.UserDataDir();
+    host::Runtime& runtime = host::GetRuntime();
+    const std::string app = runtime.AppPath();
+    const std::string user = runtime.UserDataDir();
     return {app.empty() ? std::string() : Join(app, kFileName),
             user.empty() ? std::string() : Join(user, kFileName)};
 }
@@ -83,7 +83,7 @@ bool WriteUserCopy(const std::string& bytes) {
         return false;
     }
     std::error_code ec;
-    std::filesystem::create_directories(host::Get().UserDataDir(), ec);
+    std::filesystem::create_directories(host::GetRuntime().UserDataDir(), ec);
     return host::ReplaceFile(path, bytes);
 }
 
@@ -232,7 +232,7 @@ void CheckHighScore() {
     // is one line of the file: a line end pasted into the box would split its
     // record and push the entries below it down, so it becomes a blank.
     std::string name =
-        host::Get().InputBox("Norabona!\r\nBona Puntuación!\r\nIntroduza´l so nome", "Fandol");
+        host::GetForms().InputBox("Norabona!\r\nBona Puntuación!\r\nIntroduza´l so nome", "Fandol");
     std::replace_if(
         name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     {

@@ -22,7 +22,7 @@ constexpr const char* kSection = "Pulzan32";
 
 // "" when there is no settings directory: the options then live in memory.
 std::string SettingsPath() {
-    return host::JoinPath(host::Get().ConfigDir(), "Pulzan32.ini");
+    return host::JoinPath(host::GetRuntime().ConfigDir(), "Pulzan32.ini");
 }
 
 const char* FlagText(bool flag) {
@@ -56,7 +56,7 @@ void LoadSettings() {
 
 void SaveSettings() {
     std::error_code ec;
-    std::filesystem::create_directories(host::Get().ConfigDir(), ec);
+    std::filesystem::create_directories(host::GetRuntime().ConfigDir(), ec);
     // All four keys in one replacement of the file, so that a crash or a
     // full disk leaves either the old options or the new ones, never a mix.
     // A failed write leaves the values in memory; the next run applies the

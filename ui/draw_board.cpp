@@ -16,27 +16,28 @@ constexpr int kTile = 16;  // pixels per cell
 }  // namespace
 
 void DrawBoard() {
-    host::Host& h = host::Get();
+    host::Canvas& canvas = host::GetCanvas();
     // Only the cells that differ from the snapshot are repainted, into the
     // buffer, whose board image starts at pixel (1, 1).
     for (int c = 1; c <= kColumns; ++c) {
         for (int r = 1; r <= kRows; ++r) {
             const int v = Game.Board[c][r];
             if (v != PrevGame.Board[c][r]) {
-                h.BitBlt(Game.BufferDC, kTile * (c - 1) + 1, kTile * (r - 1) + 1, kTile, kTile,
-                         Game.TileDC[v], 0, 0);
+                canvas.BitBlt(Game.BufferDC, kTile * (c - 1) + 1, kTile * (r - 1) + 1, kTile, kTile,
+                              Game.TileDC[v], 0, 0);
             }
         }
     }
     // The copy must land on the window itself, not on a retained image.
-    if (h.AutoRedraw(host::Picture::Board)) {
-        h.SetAutoRedraw(host::Picture::Board, false);
+    if (canvas.AutoRedraw(host::Picture::Board)) {
+        canvas.SetAutoRedraw(host::Picture::Board, false);
     }
     CopyBuffer();
 }
 
 void CopyBuffer() {
-    host::Get().BitBlt(Game.BoardDC, 0, 0, kTile * kColumns, kTile * kRows, Game.BufferDC, 1, 1);
+    host::GetCanvas().BitBlt(Game.BoardDC, 0, 0, kTile * kColumns, kTile * kRows, Game.BufferDC, 1,
+                             1);
 }
 
 }  // namespace Pulzan

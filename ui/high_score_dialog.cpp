@@ -11,12 +11,12 @@
 namespace Pulzan {
 
 void ShowHighScores() {
-    host::Host& h = host::Get();
+    host::Forms& forms = host::GetForms();
     for (int i = 1; i <= 5; ++i) {
-        h.SetLabel(host::Label::HighName, i, HighNames[i]);
-        h.SetLabel(host::Label::HighScore, i, host::NumberText(HighScores[i]));
+        forms.SetLabel(host::Label::HighName, i, HighNames[i]);
+        forms.SetLabel(host::Label::HighScore, i, host::NumberText(HighScores[i]));
     }
-    h.Show(host::Form::HighScore, true);
+    forms.Show(host::Form::HighScore, true);
 }
 
 }  // namespace Pulzan

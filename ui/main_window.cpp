@@ -12,6 +12,7 @@
 #include "game/moves.h"
 #include "game/new_game.h"
 #include "game/rotation.h"
+#include "host/host.h"
 #include "sound/sound.h"
 #include "store/high_scores.h"
 #include "ui/draw_board.h"
@@ -22,8 +23,7 @@ namespace frmPulzan {
 using namespace Pulzan;
 
 void Form_Load() {
-    host::Host& h = host::Get();
-    h.SetNextPicture(0);  // the preview stays empty until the first spawn
+    host::GetCanvas().SetNextPicture(0);  // the preview stays empty until the first spawn
 
     // With PieceState still 0 none of these finds a case to act on: the
     // board stays empty and the calls only snapshot and draw (with handles
@@ -76,16 +76,17 @@ void Form_KeyDown(int keyCode) {
 void Form_Resize() {
     // Restoring a minimised window pauses a running game, so that the player
     // finds it where it was.
-    if (host::Get().WindowState(host::Form::Pulzan) == host::kNormal && Game.GameRunning != 0) {
+    if (host::GetForms().WindowState(host::Form::Pulzan) == host::kNormal &&
+        Game.GameRunning != 0) {
         Paused = true;
     }
 }
 
 void Form_Unload() {
-    host::Host& h = host::Get();
+    host::Runtime& runtime = host::GetRuntime();
     // A failing step must not keep the program from ending.
     try {
-        h.DoEvents();
+        runtime.DoEvents();
     } catch (const std::exception&) {
     }
     try {
@@ -94,16 +95,16 @@ void Form_Unload() {
         }
     } catch (const std::exception&) {
     }
-    h.End();
+    runtime.End();
     std::abort();  // End does not return; the compiler cannot see that through the virtual call
 }
 
 void mnuNewGame_Click() {
-    host::Host& h = host::Get();
-    h.SetMenuEnabled(host::MenuItem::NewGame, false);
-    h.SetMenuEnabled(host::MenuItem::EndGame, true);
-    h.SetMenuEnabled(host::MenuItem::HighScore, false);
-    h.SetMenuEnabled(host::MenuItem::Pause, true);
+    host::Forms& forms = host::GetForms();
+    forms.SetMenuEnabled(host::MenuItem::NewGame, false);
+    forms.SetMenuEnabled(host::MenuItem::EndGame, true);
+    forms.SetMenuEnabled(host::MenuItem::HighScore, false);
+    forms.SetMenuEnabled(host::MenuItem::Pause, true);
     NewGame();  // returns when the game is over
 }
 
@@ -127,14 +128,14 @@ void mnuInstruct_Click() {
     if (Game.GameRunning != 0) {
         Paused = true;
     }
-    host::Get().Show(host::Form::Instruct, true);
+    host::GetForms().Show(host::Form::Instruct, true);
 }
 
 void mnuAbout_Click() {
     if (Game.GameRunning != 0) {
         Paused = true;
     }
-    host::Get().Show(host::Form::About, true);
+    host::GetForms().Show(host::Form::About, true);
 }
 
 void Click(host::MenuItem item) {

@@ -5,7 +5,7 @@
 // The event handlers of the main window frmPulzan. The Qt window only
 // forwards its events here; the scripted host calls them in tests.
 #pragma once
-#include "host/host.h"
+#include "host/forms.h"
 namespace frmPulzan {
 void Form_Load();
 void Form_Activate();

@@ -14,18 +14,18 @@ namespace frmPulzan {
 
 void mnuOptions_Click() {
     using namespace Pulzan;
-    host::Host& h = host::Get();
+    host::Forms& forms = host::GetForms();
     // The game stays paused after the dialog closes, until the player resumes it.
     if (Game.GameRunning != 0) {
         Paused = true;
     }
     // The dialog is loaded at its first use; loading places it.
-    h.Load(host::Form::Options);
-    h.SetText(host::Control::StartingLevel, host::NumberText(StartingLevel));
-    h.SetValue(host::Control::FillLines, FillLines ? host::kChecked : host::kUnchecked);
-    h.SetValue(host::Control::PlaySounds, PlaySounds ? host::kChecked : host::kUnchecked);
-    h.SetValue(host::Control::SkipIntro, HideSplash ? host::kChecked : host::kUnchecked);
-    h.Show(host::Form::Options, true);
+    forms.Load(host::Form::Options);
+    forms.SetText(host::Control::StartingLevel, host::NumberText(StartingLevel));
+    forms.SetValue(host::Control::FillLines, FillLines ? host::kChecked : host::kUnchecked);
+    forms.SetValue(host::Control::PlaySounds, PlaySounds ? host::kChecked : host::kUnchecked);
+    forms.SetValue(host::Control::SkipIntro, HideSplash ? host::kChecked : host::kUnchecked);
+    forms.Show(host::Form::Options, true);
 }
 
 }  // namespace frmPulzan
@@ -33,28 +33,28 @@ void mnuOptions_Click() {
 namespace frmOptions {
 
 void txtStartingLevel_LostFocus() {
-    host::Host& h = host::Get();
-    const std::string text = h.Text(host::Control::StartingLevel);
+    host::Forms& forms = host::GetForms();
+    const std::string text = forms.Text(host::Control::StartingLevel);
     if (!host::IsNumeric(text) || host::Val(text) < 0 || host::Val(text) > 9) {
-        h.MsgBox("Tien qu\u00B4introducir un númberu entre 0 y 9", "Pulzan32");
-        h.SetText(host::Control::StartingLevel, host::NumberText(Pulzan::StartingLevel));
+        forms.MsgBox("Tien qu\u00B4introducir un númberu entre 0 y 9", "Pulzan32");
+        forms.SetText(host::Control::StartingLevel, host::NumberText(Pulzan::StartingLevel));
     }
 }
 
 void cmdOk_Click() {
     using namespace Pulzan;
-    host::Host& h = host::Get();
-    StartingLevel = host::Val(h.Text(host::Control::StartingLevel));
+    host::Forms& forms = host::GetForms();
+    StartingLevel = host::Val(forms.Text(host::Control::StartingLevel));
     // Only the ticked state counts; a greyed box is false.
-    FillLines = h.Value(host::Control::FillLines) == host::kChecked;
-    PlaySounds = h.Value(host::Control::PlaySounds) == host::kChecked;
-    HideSplash = h.Value(host::Control::SkipIntro) == host::kChecked;
+    FillLines = forms.Value(host::Control::FillLines) == host::kChecked;
+    PlaySounds = forms.Value(host::Control::PlaySounds) == host::kChecked;
+    HideSplash = forms.Value(host::Control::SkipIntro) == host::kChecked;
     SaveSettings();
-    h.Hide(host::Form::Options);
+    forms.Hide(host::Form::Options);
 }
 
 void Command1_Click() {
-    host::Get().Hide(host::Form::Options);
+    host::GetForms().Hide(host::Form::Options);
 }
 
 }  // namespace frmOptions

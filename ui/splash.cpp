@@ -12,35 +12,36 @@
 namespace frmSplash {
 
 void Form_Activate() {
-    host::Host& h = host::Get();
-    h.DoEvents();
-    h.SetCaption(host::Form::Splash, "Pulzan32 - Cargando Opciones");
+    host::Runtime& runtime = host::GetRuntime();
+    host::Forms& forms = host::GetForms();
+    runtime.DoEvents();
+    forms.SetCaption(host::Form::Splash, "Pulzan32 - Cargando Opciones");
     Pulzan::LoadSettings();
-    h.SetCaption(host::Form::Splash, "Pulzan32 - Cargando Formularios");
+    forms.SetCaption(host::Form::Splash, "Pulzan32 - Cargando Formularios");
     // Every form but the options dialog, each running its load step; the main
     // window's reads the high-score file.
-    h.Load(host::Form::Pics);
-    h.Load(host::Form::HighScore);
-    h.Load(host::Form::About);
-    h.Load(host::Form::Instruct);
-    h.Load(host::Form::Pulzan);
+    forms.Load(host::Form::Pics);
+    forms.Load(host::Form::HighScore);
+    forms.Load(host::Form::About);
+    forms.Load(host::Form::Instruct);
+    forms.Load(host::Form::Pulzan);
     if (Pulzan::PlaySounds) {
         Pulzan::PlaySound("Sound4.wav");
     }
-    h.DoEvents();
-    h.SetCaption(host::Form::Splash, "Pulzan32 - Carga finada");
+    runtime.DoEvents();
+    forms.SetCaption(host::Form::Splash, "Pulzan32 - Carga finada");
     if (Pulzan::HideSplash) {
-        h.Hide(host::Form::Splash);
-        h.Show(host::Form::Pulzan, false);
+        forms.Hide(host::Form::Splash);
+        forms.Show(host::Form::Pulzan, false);
     } else {
-        h.SetEnabled(host::Control::SplashOk, true);
+        forms.SetEnabled(host::Control::SplashOk, true);
     }
 }
 
 void cmdOk_Click() {
-    host::Host& h = host::Get();
-    h.Hide(host::Form::Splash);
-    h.Show(host::Form::Pulzan, false);
+    host::Forms& forms = host::GetForms();
+    forms.Hide(host::Form::Splash);
+    forms.Show(host::Form::Pulzan, false);
 }
 
 }  // namespace frmSplash

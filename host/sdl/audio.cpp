@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-namespace audio {
+namespace host::sdl {
 namespace {
 
 // The sound libraries are loaded and the device is opened at the first sound
@@ -321,4 +321,4 @@ void Shutdown() {
     state = State{};
 }
 
-}  // namespace audio
+}  // namespace host::sdl

@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Real sound for the game over SDL2_mixer: the wave call and the music
-// command strings. Qt-free; the window host calls these from its wave and
-// music operations. All calls come from the one window thread.
+// command strings, as free functions and as the platform's audio. Qt-free.
+// All calls come from the one window thread.
 //
 // Nothing here reports a failure: a sound that cannot be played is dropped
 // (a wave file that cannot be read gives the default sound instead), and a
@@ -13,7 +13,9 @@
 
 #include <string>
 
-namespace audio {
+#include "host/audio.h"
+
+namespace host::sdl {
 
 // The wave call: starts the wave file at once and returns; a sound still
 // playing is cut off by the next one (one channel).
@@ -26,4 +28,14 @@ void SendMusicCommand(const std::string& cmd);
 // Closes the audio device if it was opened; safe to call always.
 void Shutdown();
 
-}  // namespace audio
+// The platform's audio over the calls above.
+class SdlAudio : public Audio {
+  public:
+    void SndPlaySound(const std::string& path, unsigned flags) override {
+        (void)flags;  // always in the background
+        PlayWave(path);
+    }
+    void MciSendString(const std::string& command) override { SendMusicCommand(command); }
+};
+
+}  // namespace host::sdl

@@ -13,7 +13,7 @@
 #include <string>
 #include <type_traits>
 
-namespace audio::sdl {
+namespace host::sdl {
 namespace {
 
 constexpr char kMixer[] = "libSDL2_mixer-2.0.so.0";
@@ -94,4 +94,4 @@ void SetMixerLibraryForTesting(const char* soname) {
     mixerName = soname != nullptr ? soname : kMixer;
 }
 
-}  // namespace audio::sdl
+}  // namespace host::sdl

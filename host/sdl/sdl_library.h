@@ -13,7 +13,7 @@
 
 #include "host/sdl/sdl_library_testing.h"
 
-namespace audio::sdl {
+namespace host::sdl {
 
 // Every SDL and SDL_mixer function the sound code calls. Mix_LoadWAV and
 // Mix_PlayChannel are macros in older SDL_mixer versions, so the functions
@@ -53,4 +53,4 @@ struct Library {
 // for the rest of the process. Prints nothing.
 const Library* Load();
 
-}  // namespace audio::sdl
+}  // namespace host::sdl

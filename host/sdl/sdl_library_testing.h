@@ -6,10 +6,10 @@
 // (sdl_library.h), so that a test program needs none of them.
 #pragma once
 
-namespace audio::sdl {
+namespace host::sdl {
 
 // The library name the next load tries instead of SDL2_mixer's
 // ("libSDL2_mixer-2.0.so.0"); null restores it. No effect once loaded.
 void SetMixerLibraryForTesting(const char* soname);
 
-}  // namespace audio::sdl
+}  // namespace host::sdl

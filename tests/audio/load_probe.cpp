@@ -63,27 +63,27 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "first-sound" && argc == 3) {
         bool ok = Check(false, "at start");
-        audio::SendMusicCommand("open /nonexistent/tune.mid");
-        audio::SendMusicCommand("close /nonexistent/tune.mid");
+        host::sdl::SendMusicCommand("open /nonexistent/tune.mid");
+        host::sdl::SendMusicCommand("close /nonexistent/tune.mid");
         ok = Check(false, "after music commands that play nothing") && ok;
-        audio::PlayWave(argv[2]);
+        host::sdl::PlayWave(argv[2]);
         ok = Check(true, "after the first sound") && ok;
         ok = SignalsEndTheProcess() && ok;
-        audio::Shutdown();
+        host::sdl::Shutdown();
         return ok ? 0 : 1;
     }
     if (mode == "missing" && argc == 5) {
-        audio::sdl::SetMixerLibraryForTesting(argv[2]);
+        host::sdl::SetMixerLibraryForTesting(argv[2]);
         const std::string tune = argv[4];
         for (int k = 0; k < 2; ++k) {
-            audio::PlayWave(argv[3]);
-            audio::SendMusicCommand("open " + tune);
-            audio::SendMusicCommand("play " + tune);
-            audio::SendMusicCommand("close " + tune);
+            host::sdl::PlayWave(argv[3]);
+            host::sdl::SendMusicCommand("open " + tune);
+            host::sdl::SendMusicCommand("play " + tune);
+            host::sdl::SendMusicCommand("close " + tune);
         }
-        audio::Shutdown();
-        audio::PlayWave(argv[3]);  // tried afresh after a shutdown: still nothing
-        audio::Shutdown();
+        host::sdl::Shutdown();
+        host::sdl::PlayWave(argv[3]);  // tried afresh after a shutdown: still nothing
+        host::sdl::Shutdown();
         if (Maps().find(kLibraries[0]) != std::string::npos) {
             std::fprintf(stderr, "SDL2_mixer mapped\n");
             return 1;

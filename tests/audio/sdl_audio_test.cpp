@@ -95,7 +95,7 @@ class SdlAudio : public ::testing::Test {
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
     }
     ~SdlAudio() override {
-        audio::Shutdown();
+        host::sdl::Shutdown();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -174,17 +174,17 @@ class SdlAudio : public ::testing::Test {
 
 TEST_F(SdlAudio, NothingRequestedLeavesTheDeviceClosed) {
     // Commands that play nothing: no tune to open, none to close or play.
-    audio::SendMusicCommand("close " + (kData / "Pulzan32.mid").string());
-    audio::SendMusicCommand("open " + (dir_ / "missing.mid").string());
-    audio::SendMusicCommand("play " + (dir_ / "missing.mid").string());
-    audio::SendMusicCommand("stop " + (kData / "Pulzan32.mid").string());
-    audio::SendMusicCommand("");
-    audio::Shutdown();
+    host::sdl::SendMusicCommand("close " + (kData / "Pulzan32.mid").string());
+    host::sdl::SendMusicCommand("open " + (dir_ / "missing.mid").string());
+    host::sdl::SendMusicCommand("play " + (dir_ / "missing.mid").string());
+    host::sdl::SendMusicCommand("stop " + (kData / "Pulzan32.mid").string());
+    host::sdl::SendMusicCommand("");
+    host::sdl::Shutdown();
     EXPECT_FALSE(fs::exists(out_));
 }
 
 TEST_F(SdlAudio, WaveIsHeard) {
-    audio::PlayWave((kData / "Sound4.wav").string());
+    host::sdl::PlayWave((kData / "Sound4.wav").string());
     EXPECT_TRUE(WaitAudible());
 }
 
@@ -200,9 +200,9 @@ TEST_F(SdlAudio, WaveFileIsFoundByItsPath) {
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         NewOutput();
-        audio::PlayWave(path);
+        host::sdl::PlayWave(path);
         EXPECT_TRUE(WaitFor([](const Samples& s) { return EndOfLevelRun(s, 6000) > 0; }));
-        audio::Shutdown();
+        host::sdl::Shutdown();
     }
 }
 
@@ -214,22 +214,22 @@ TEST_F(SdlAudio, UnplayableWaveGivesTheDefaultSound) {
     for (const char* name : {"missing.wav", "empty.wav", "text.wav", "cut.wav"}) {
         SCOPED_TRACE(name);
         NewOutput();
-        audio::PlayWave((dir_ / name).string());
+        host::sdl::PlayWave((dir_ / name).string());
         EXPECT_TRUE(WaitAudible());
-        audio::Shutdown();
+        host::sdl::Shutdown();
     }
 }
 
 TEST_F(SdlAudio, WaveFileIsReadAtItsFirstPlayAndKeptForTheRun) {
     const fs::path wave = dir_ / "kept.wav";
     WriteLevelWave(wave, 6000, 0.3);
-    audio::PlayWave(wave.string());
+    host::sdl::PlayWave(wave.string());
     ASSERT_TRUE(WaitFor([](const Samples& s) { return EndOfLevelRun(s, 6000) > 0; }));
     // Changed on disk after its first play: the next play is the sound
     // already decoded, not a new read of the file.
     WriteLevelWave(wave, -6000, 0.3);
     const std::size_t from = Output().size();
-    audio::PlayWave(wave.string());
+    host::sdl::PlayWave(wave.string());
     const Samples later = NextSamples(from, 2 * 44100);
     EXPECT_GT(EndOfLevelRun(later, 6000), 0u);
     EXPECT_EQ(EndOfLevelRun(later, -6000), 0u);
@@ -254,9 +254,9 @@ TEST_F(SdlAudio, AFifoInThePlaceOfAWaveIsNotOpened) {
         }
     });
     NewOutput();
-    audio::PlayWave(fifo.string());
+    host::sdl::PlayWave(fifo.string());
     EXPECT_TRUE(WaitAudible());
-    audio::Shutdown();
+    host::sdl::Shutdown();
     done = true;
     watcher.join();
     EXPECT_FALSE(opened);
@@ -265,9 +265,9 @@ TEST_F(SdlAudio, AFifoInThePlaceOfAWaveIsNotOpened) {
 TEST_F(SdlAudio, NextWaveCutsOffTheOneStillPlaying) {
     WriteLevelWave(dir_ / "long.wav", 8000, 5.0);
     WriteLevelWave(dir_ / "short.wav", -8000, 0.3);
-    audio::PlayWave((dir_ / "long.wav").string());
+    host::sdl::PlayWave((dir_ / "long.wav").string());
     ASSERT_TRUE(WaitFor([](const Samples& s) { return EndOfLevelRun(s, 8000) > 0; }));
-    audio::PlayWave((dir_ / "short.wav").string());
+    host::sdl::PlayWave((dir_ / "short.wav").string());
     std::size_t shortEnd = 0;
     ASSERT_TRUE(WaitFor([&](const Samples& s) {
         shortEnd = EndOfLevelRun(s, -8000);
@@ -283,30 +283,30 @@ TEST_F(SdlAudio, TuneIsHeardFromAPathWithABlank) {
     const fs::path blank = dir_ / "My Games";
     fs::create_directories(blank);
     fs::copy_file(kData / "Pulzan32.mid", blank / "Pulzan32.mid");
-    audio::SendMusicCommand("open " + Quoted(blank / "Pulzan32.mid"));
-    audio::SendMusicCommand("play " + Quoted(blank / "Pulzan32.mid"));
+    host::sdl::SendMusicCommand("open " + Quoted(blank / "Pulzan32.mid"));
+    host::sdl::SendMusicCommand("play " + Quoted(blank / "Pulzan32.mid"));
     EXPECT_TRUE(WaitAudible());
 }
 
 TEST_F(SdlAudio, CloseStopsTheTune) {
     const std::string tune = (kData / "Pulzan32.mid").string();
-    audio::SendMusicCommand("open " + tune);
-    audio::SendMusicCommand("play " + tune);
+    host::sdl::SendMusicCommand("open " + tune);
+    host::sdl::SendMusicCommand("play " + tune);
     ASSERT_TRUE(WaitAudible());
-    audio::SendMusicCommand("close " + tune);
+    host::sdl::SendMusicCommand("close " + tune);
     // Skip what the device had queued before the close, then listen.
     const std::size_t closedAt = Output().size() + 16384;
     EXPECT_FALSE(Audible(NextSamples(closedAt, 44100)));
     // Closed means closed: play has to open it again, and then it sounds.
-    audio::SendMusicCommand("play " + tune);
+    host::sdl::SendMusicCommand("play " + tune);
     EXPECT_TRUE(WaitAudible(Output().size() + 16384));
 }
 
 TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
     const fs::path tune = dir_ / "short.mid";
     WriteShortTune(tune);
-    audio::SendMusicCommand("open " + tune.string());
-    audio::SendMusicCommand("play " + tune.string());
+    host::sdl::SendMusicCommand("open " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
     ASSERT_TRUE(WaitAudible());
     // Ended: a long stretch of silence after the note (the synthesiser lets
     // it fade out for a few seconds before the tune counts as ended).
@@ -322,41 +322,41 @@ TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
         silentFrom = s.size();
         return s.size() - last > 6 * 2 * 44100;
     }));
-    audio::SendMusicCommand("play " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
     EXPECT_TRUE(WaitAudible(silentFrom));
 }
 
 TEST_F(SdlAudio, MusicCommandsOutOfOrderDoNoHarm) {
     const std::string tune = (kData / "Pulzan32.mid").string();
-    audio::SendMusicCommand("close " + tune);  // never opened
-    audio::SendMusicCommand("play " + tune);   // before open: opens it
-    audio::SendMusicCommand("open " + tune);
-    audio::SendMusicCommand("open " + tune);    // already open
-    audio::SendMusicCommand("play \"" + tune);  // unclosed quote
-    audio::SendMusicCommand("rewind " + tune);
+    host::sdl::SendMusicCommand("close " + tune);  // never opened
+    host::sdl::SendMusicCommand("play " + tune);   // before open: opens it
+    host::sdl::SendMusicCommand("open " + tune);
+    host::sdl::SendMusicCommand("open " + tune);    // already open
+    host::sdl::SendMusicCommand("play \"" + tune);  // unclosed quote
+    host::sdl::SendMusicCommand("rewind " + tune);
     EXPECT_TRUE(WaitAudible());
-    audio::SendMusicCommand("close " + tune);
-    audio::SendMusicCommand("close " + tune);
-    audio::SendMusicCommand("open " + tune);
-    audio::SendMusicCommand("PLAY " + tune);
+    host::sdl::SendMusicCommand("close " + tune);
+    host::sdl::SendMusicCommand("close " + tune);
+    host::sdl::SendMusicCommand("open " + tune);
+    host::sdl::SendMusicCommand("PLAY " + tune);
     EXPECT_TRUE(WaitAudible(Output().size() + 16384));
 }
 
 TEST_F(SdlAudio, FailingCommandsChangeNothingAndSayNothing) {
     const std::string tune = (kData / "Pulzan32.mid").string();
     // Opening the disk device prints its own notice; open it first.
-    audio::SendMusicCommand("open " + tune);
-    audio::SendMusicCommand("play " + tune);
+    host::sdl::SendMusicCommand("open " + tune);
+    host::sdl::SendMusicCommand("play " + tune);
     ASSERT_TRUE(WaitAudible());
 
     // Commands that cannot be carried out leave the tune playing.
     const std::string missing = (dir_ / "missing.mid").string();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    audio::SendMusicCommand("open " + missing);
-    audio::SendMusicCommand("play " + missing);
-    audio::SendMusicCommand("close " + missing);
-    audio::SendMusicCommand("close \"" + tune);
+    host::sdl::SendMusicCommand("open " + missing);
+    host::sdl::SendMusicCommand("play " + missing);
+    host::sdl::SendMusicCommand("close " + missing);
+    host::sdl::SendMusicCommand("close \"" + tune);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(Audible(NextSamples(Output().size() + 16384, 44100)));
@@ -369,10 +369,10 @@ TEST_F(SdlAudio, FailingCommandsChangeNothingAndSayNothing) {
     ::testing::internal::CaptureStderr();
     for (const char* name : {"cut.mid", "junk.mid"}) {
         const std::string path = (dir_ / name).string();
-        audio::SendMusicCommand("open " + path);
-        audio::SendMusicCommand("play " + path);
+        host::sdl::SendMusicCommand("open " + path);
+        host::sdl::SendMusicCommand("play " + path);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        audio::SendMusicCommand("close " + path);
+        host::sdl::SendMusicCommand("close " + path);
     }
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
@@ -382,21 +382,21 @@ TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndRemembersIt) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    audio::PlayWave((kData / "Sound2.wav").string());
-    audio::SendMusicCommand("open " + (kData / "Pulzan32.mid").string());
-    audio::SendMusicCommand("play " + (kData / "Pulzan32.mid").string());
-    audio::SendMusicCommand("close " + (kData / "Pulzan32.mid").string());
+    host::sdl::PlayWave((kData / "Sound2.wav").string());
+    host::sdl::SendMusicCommand("open " + (kData / "Pulzan32.mid").string());
+    host::sdl::SendMusicCommand("play " + (kData / "Pulzan32.mid").string());
+    host::sdl::SendMusicCommand("close " + (kData / "Pulzan32.mid").string());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
     // The failure is remembered: no new attempt on the next sound, even if
     // a device would now open.
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    audio::PlayWave((kData / "Sound2.wav").string());
+    host::sdl::PlayWave((kData / "Sound2.wav").string());
     EXPECT_FALSE(fs::exists(out_));
     // Until the sound system is shut down and started afresh.
-    audio::Shutdown();
-    audio::PlayWave((kData / "Sound2.wav").string());
+    host::sdl::Shutdown();
+    host::sdl::PlayWave((kData / "Sound2.wav").string());
     EXPECT_TRUE(WaitAudible());
 }
 

@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "ui/qt/qt_host.h"
 #include "ui/qt/application.h"
 #include "ui/qt/forms.h"
+#include "ui/qt/qt_platform.h"
 
 namespace {
 
@@ -66,15 +66,18 @@ void Progress() {
     _exit(status);  // as the program itself ends: no toolkit teardown
 }
 
-// The program's host, watched: every spawn (the preview changes once per new
-// piece) and every copy onto the visible board pass through here.
-class SoakHost : public host::QtHost {
+// The program's canvas, watched: every spawn (the preview changes once per
+// new piece) and every copy onto the visible board pass through here.
+class SoakCanvas : public ui::QtCanvas {
   public:
-    explicit SoakHost(int target)
-        : target_(target), rss_(static_cast<std::size_t>(target) + 1, 0) {}
+    SoakCanvas(ui::QtForms& forms, int target)
+        : QtCanvas(forms.Main()),
+          forms_(forms),
+          target_(target),
+          rss_(static_cast<std::size_t>(target) + 1, 0) {}
 
     void SetNextPicture(int kind) override {
-        QtHost::SetNextPicture(kind);
+        QtCanvas::SetNextPicture(kind);
         if (Pulzan::Game.GameRunning == 0 || kind < 1 || kind > 7) {
             return;
         }
@@ -98,7 +101,7 @@ class SoakHost : public host::QtHost {
     }
 
     void BitBlt(host::DC dst, int x, int y, int w, int h, host::DC src, int sx, int sy) override {
-        QtHost::BitBlt(dst, x, y, w, h, src, sx, sy);
+        QtCanvas::BitBlt(dst, x, y, w, h, src, sx, sy);
         if (dst == kBoardDC && Pulzan::Game.GameRunning != 0 && Pulzan::Dropping &&
             !pieceDropped_) {
             pieceDropped_ = true;
@@ -141,6 +144,9 @@ class SoakHost : public host::QtHost {
     }
 
   private:
+    ui::MainWindow& Main() { return forms_.Main(); }
+    ui::HighScoreForm& HighScoreDialog() { return forms_.HighScoreDialog(); }
+
     void Key(int key) {
         QCoreApplication::postEvent(&Main(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
         QCoreApplication::postEvent(&Main(),
@@ -195,6 +201,7 @@ class SoakHost : public host::QtHost {
         Finish(status);
     }
 
+    ui::QtForms& forms_;
     int target_;
     int pieces_ = 0;
     int games_ = 0;
@@ -214,8 +221,11 @@ int main(int argc, char** argv) {
 
     const auto app = ui::MakeApplication(argc, argv);
 
-    SoakHost platform(target);
-    host::Set(&platform);
+    ui::QtPlatform platform;
+    SoakCanvas soak(platform.forms, target);
+    host::Platform roles = platform.Roles();
+    roles.canvas = &soak;
+    host::Set(roles);
 
     // A watchdog apart from the window thread: it notices a stall even when
     // the event loop itself no longer turns.
@@ -240,10 +250,10 @@ int main(int argc, char** argv) {
     }).detach();
 
     QTimer tend;
-    QObject::connect(&tend, &QTimer::timeout, [&platform] { platform.Tend(); });
+    QObject::connect(&tend, &QTimer::timeout, [&soak] { soak.Tend(); });
     tend.start(20);
 
-    platform.Start();
+    platform.forms.Start();
     QApplication::exec();
     std::printf("FAILED: the program ended before the soak did\n");
     Finish(4);

@@ -22,7 +22,7 @@ QString SettingsFile() {
     return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Pulzan32.ini";
 }
 
-class OptionsTest : public QtHostTest {
+class OptionsTest : public QtPlatformTest {
   protected:
     OptionsTest() { QFile::remove(SettingsFile()); }
     ~OptionsTest() override { QFile::remove(SettingsFile()); }
@@ -47,7 +47,7 @@ TEST_F(OptionsTest, OkStoresTheControlsAndSavesThem) {
     EXPECT_TRUE(FillLines);
     EXPECT_FALSE(PlaySounds);
     EXPECT_TRUE(HideSplash);
-    EXPECT_FALSE(h.Options().isVisible());
+    EXPECT_FALSE(h.forms.Options().isVisible());
     QFile ini(SettingsFile());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray bytes = ini.readAll();
@@ -126,7 +126,7 @@ TEST_F(OptionsTest, EnterInTheLevelBoxPressesOk) {
     });
     frmPulzan::Click(host::MenuItem::Options);
     EXPECT_EQ(StartingLevel, 0);
-    EXPECT_FALSE(h.Options().isVisible());
+    EXPECT_FALSE(h.forms.Options().isVisible());
 }
 
 // Enter or Space on a button that has the focus presses that button; Enter
@@ -170,21 +170,23 @@ TEST_F(OptionsTest, EnterPressesTheFocusedButtonElseAceutar) {
 }
 
 TEST_F(OptionsTest, CentredOverTheMainWindowAtTheFirstOpeningOnly) {
-    h.Main().show();
-    h.Main().move(100, 50);
+    h.forms.Main().show();
+    h.forms.Main().move(100, 50);
     WhenModal([](QWidget* w) { static_cast<ui::OptionsForm*>(w)->command1->click(); });
     frmPulzan::Click(host::MenuItem::Options);
-    const QRect m = h.Main().frameGeometry();
-    const QPoint first = h.Options().pos();
-    EXPECT_NEAR(first.x(), m.left() + (m.width() - h.Options().frameGeometry().width()) / 2.0, 1);
-    EXPECT_NEAR(first.y(), m.top() + (m.height() - h.Options().frameGeometry().height()) / 2.0, 1);
-    h.Main().move(300, 200);
+    const QRect m = h.forms.Main().frameGeometry();
+    const QPoint first = h.forms.Options().pos();
+    EXPECT_NEAR(first.x(), m.left() + (m.width() - h.forms.Options().frameGeometry().width()) / 2.0,
+                1);
+    EXPECT_NEAR(first.y(),
+                m.top() + (m.height() - h.forms.Options().frameGeometry().height()) / 2.0, 1);
+    h.forms.Main().move(300, 200);
     WhenModal([](QWidget* w) { static_cast<ui::OptionsForm*>(w)->command1->click(); });
     frmPulzan::Click(host::MenuItem::Options);
-    EXPECT_EQ(h.Options().pos(), first);
+    EXPECT_EQ(h.forms.Options().pos(), first);
 }
 
-TEST_F(QtHostTest, HighScoreDialogShowsTheTable) {
+TEST_F(QtPlatformTest, HighScoreDialogShowsTheTable) {
     const char* names[] = {"", "Xuan", "Ñora", "", "Naide", "Pin"};
     const double scores[] = {0, 2480, 1200, 700, 0, 0};
     for (int i = 1; i <= 5; ++i) {
@@ -202,10 +204,10 @@ TEST_F(QtHostTest, HighScoreDialogShowsTheTable) {
     });
     ShowHighScores();
     EXPECT_EQ(shown, (std::vector<QString>{"Xuan:2480", "Ñora:1200", ":700", "Naide:0", "Pin:0"}));
-    EXPECT_FALSE(h.HighScoreDialog().isVisible());
+    EXPECT_FALSE(h.forms.HighScoreDialog().isVisible());
 }
 
-TEST_F(QtHostTest, AboutAndInstructionsPauseARunningGameAndCloseOnlyByTheirButton) {
+TEST_F(QtPlatformTest, AboutAndInstructionsPauseARunningGameAndCloseOnlyByTheirButton) {
     Game.GameRunning = -1;
     WhenModal([](QWidget* w) {
         auto* a = qobject_cast<ui::AboutForm*>(w);
@@ -227,7 +229,7 @@ TEST_F(QtHostTest, AboutAndInstructionsPauseARunningGameAndCloseOnlyByTheirButto
     EXPECT_TRUE(Paused);
 }
 
-TEST_F(QtHostTest, MessageAndInputBoxes) {
+TEST_F(QtPlatformTest, MessageAndInputBoxes) {
     std::string seen;
     WhenModal([&seen](QWidget* w) {
         auto* m = qobject_cast<QMessageBox*>(w);
@@ -235,7 +237,7 @@ TEST_F(QtHostTest, MessageAndInputBoxes) {
         seen = (m->windowTitle() + "|" + m->text()).toStdString();
         m->button(QMessageBox::Ok)->click();
     });
-    h.MsgBox("Xuegu Fináu", "Pulzan32");
+    h.forms.MsgBox("Xuegu Fináu", "Pulzan32");
     EXPECT_EQ(seen, "Pulzan32|Xuegu Fináu");
 
     WhenModal([&seen](QWidget* w) {
@@ -246,15 +248,16 @@ TEST_F(QtHostTest, MessageAndInputBoxes) {
         QTest::keyClicks(edit, "Xuan Ñ");
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    EXPECT_EQ(h.InputBox("Norabona!\r\nBona Puntuación!\r\nIntroduza\u00B4l so nome", "Fandol"),
-              "Xuan Ñ");
+    EXPECT_EQ(
+        h.forms.InputBox("Norabona!\r\nBona Puntuación!\r\nIntroduza\u00B4l so nome", "Fandol"),
+        "Xuan Ñ");
     EXPECT_EQ(seen, "Fandol");
 
     WhenModal([](QWidget* w) {
         QTest::keyClicks(w->findChild<QLineEdit*>(), "abc");
         QTest::keyClick(w, Qt::Key_Escape);  // cancelled
     });
-    EXPECT_EQ(h.InputBox("?", "Fandol"), "");
+    EXPECT_EQ(h.forms.InputBox("?", "Fandol"), "");
 }
 
 }  // namespace

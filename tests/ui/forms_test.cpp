@@ -32,11 +32,13 @@ struct Built {
     QWidget* area;
 };
 
-std::vector<Built> AllForms(host::QtHost& h) {
-    return {
-        {ui::layouts::kPulzan, h.Main().client}, {ui::layouts::kSplash, &h.Splash()},
-        {ui::layouts::kOptions, &h.Options()},   {ui::layouts::kHighScore, &h.HighScoreDialog()},
-        {ui::layouts::kAbout, &h.About()},       {ui::layouts::kInstruct, &h.Instruct()}};
+std::vector<Built> AllForms(ui::QtPlatform& h) {
+    return {{ui::layouts::kPulzan, h.forms.Main().client},
+            {ui::layouts::kSplash, &h.forms.Splash()},
+            {ui::layouts::kOptions, &h.forms.Options()},
+            {ui::layouts::kHighScore, &h.forms.HighScoreDialog()},
+            {ui::layouts::kAbout, &h.forms.About()},
+            {ui::layouts::kInstruct, &h.forms.Instruct()}};
 }
 
 QWidget* ControlOf(const Built& f, const ui::ControlLayout& c) {
@@ -59,7 +61,7 @@ QRect TextBox(const QLabel* l) {
 // The builder honours every row: the kind, the place, the caption, the font
 // size and the flags; the rows' order is the controls' order on the form
 // (their tab order and stacking).
-TEST_F(QtHostTest, EveryControlIsBuiltAsItsRowSays) {
+TEST_F(QtPlatformTest, EveryControlIsBuiltAsItsRowSays) {
     for (const Built& f : AllForms(h)) {
         SCOPED_TRACE(f.layout.name);
         EXPECT_EQ(f.area->window()->objectName(), f.layout.name);
@@ -151,7 +153,7 @@ TEST_F(QtHostTest, EveryControlIsBuiltAsItsRowSays) {
 
 // Every control lies inside its form, but for the labels whose box was
 // designed to run past the right edge: those start inside and are cut there.
-TEST_F(QtHostTest, EveryControlLiesInsideItsForm) {
+TEST_F(QtPlatformTest, EveryControlLiesInsideItsForm) {
     for (const Built& f : AllForms(h)) {
         SCOPED_TRACE(f.layout.name);
         const QRect form = f.area->rect();
@@ -174,7 +176,7 @@ TEST_F(QtHostTest, EveryControlLiesInsideItsForm) {
 
 // No two controls of a form overlap, but for the pairs below, placed so by
 // design; where these overlap, neither's text reaches into the other.
-TEST_F(QtHostTest, NoTwoControlsOverlapButThosePlacedSo) {
+TEST_F(QtPlatformTest, NoTwoControlsOverlapButThosePlacedSo) {
     // In the tables' order. Most overlap by a pixel; the caption of the level
     // box has a box that runs on under it.
     const std::set<std::tuple<std::string, std::string, std::string>> mayOverlap = {
@@ -219,7 +221,7 @@ TEST_F(QtHostTest, NoTwoControlsOverlapButThosePlacedSo) {
 // The places the window tests look for on the screen, in pixels, as the
 // tables' twips give them: where they click, where they read a text and the
 // sizes they expect. A change here moves them too.
-TEST_F(QtHostTest, TheTwipsLandOnThePixelsTheWindowTestsMeasure) {
+TEST_F(QtPlatformTest, TheTwipsLandOnThePixelsTheWindowTestsMeasure) {
     const struct {
         const char* form;
         const char* control;  // empty for the client area
@@ -260,12 +262,12 @@ TEST_F(QtHostTest, TheTwipsLandOnThePixelsTheWindowTestsMeasure) {
         EXPECT_EQ(ui::TwipRect(row->left, row->top, row->width, row->height), p.pixels);
     }
     // The pictures inside their borders.
-    EXPECT_EQ(h.Main().board->Image().size(), QSize(160, 288));
-    EXPECT_EQ(h.Main().next->Image().size(), QSize(96, 64));
+    EXPECT_EQ(h.forms.Main().board->Image().size(), QSize(160, 288));
+    EXPECT_EQ(h.forms.Main().next->Image().size(), QSize(96, 64));
 }
 
-TEST_F(QtHostTest, MainWindowFrameAndPlace) {
-    ui::MainWindow& w = h.Main();
+TEST_F(QtPlatformTest, MainWindowFrameAndPlace) {
+    ui::MainWindow& w = h.forms.Main();
     EXPECT_EQ(w.client->palette().color(QPalette::Window), QColor(0, 255, 0));
     EXPECT_TRUE(w.client->autoFillBackground());
     EXPECT_EQ(w.pos(), QPoint(ui::Px(1095), ui::Px(1770)));
@@ -277,8 +279,8 @@ TEST_F(QtHostTest, MainWindowFrameAndPlace) {
     EXPECT_TRUE(w.font().bold());
 }
 
-TEST_F(QtHostTest, MenusWithAccessLettersShortcutsSeparatorsAndFirstStates) {
-    ui::MainWindow& w = h.Main();
+TEST_F(QtPlatformTest, MenusWithAccessLettersShortcutsSeparatorsAndFirstStates) {
+    ui::MainWindow& w = h.forms.Main();
     QList<QAction*> top = w.menuBar()->actions();
     ASSERT_EQ(top.size(), 2);
     EXPECT_EQ(top[0]->text(), "&Archivu");
@@ -331,11 +333,11 @@ void ExpectNoControlBox(QWidget* w) {
 // The dialogs: a title bar without a control box, modal but for the splash,
 // the splash grey; the options' one-character level box and the etched
 // separators drawn as two lines two pixels apart.
-TEST_F(QtHostTest, DialogsFramesAndOptionsControls) {
-    ui::SplashForm& s = h.Splash();
-    ui::OptionsForm& o = h.Options();
-    for (QWidget* d :
-         std::initializer_list<QWidget*>{&s, &o, &h.HighScoreDialog(), &h.About(), &h.Instruct()}) {
+TEST_F(QtPlatformTest, DialogsFramesAndOptionsControls) {
+    ui::SplashForm& s = h.forms.Splash();
+    ui::OptionsForm& o = h.forms.Options();
+    for (QWidget* d : std::initializer_list<QWidget*>{&s, &o, &h.forms.HighScoreDialog(),
+                                                      &h.forms.About(), &h.forms.Instruct()}) {
         SCOPED_TRACE(d->objectName().toStdString());
         ExpectNoControlBox(d);
         EXPECT_EQ(d->windowModality(), d == &s ? Qt::NonModal : Qt::ApplicationModal);
@@ -354,7 +356,7 @@ TEST_F(QtHostTest, DialogsFramesAndOptionsControls) {
 // Every caption of every form fits its box at its designed size in the face
 // that stands in for the old one, so that no label has to shrink its text
 // and a dialog never mixes two text sizes.
-TEST_F(QtHostTest, EveryCaptionFitsItsBoxAtItsDesignedSizeInTheSubstituteFace) {
+TEST_F(QtPlatformTest, EveryCaptionFitsItsBoxAtItsDesignedSizeInTheSubstituteFace) {
     for (const Built& f : AllForms(h)) {
         for (const ui::ControlLayout& c : f.layout.controls) {
             const QWidget* w = ControlOf(f, c);
@@ -401,32 +403,32 @@ TEST_F(QtHostTest, EveryCaptionFitsItsBoxAtItsDesignedSizeInTheSubstituteFace) {
 
 // Load steps: About a third of the way down the screen and centred across,
 // Instructions centred, the high-score table at its design place.
-TEST_F(QtHostTest, LoadStepsPlaceTheDialogs) {
-    h.Load(host::Form::About);
-    h.Load(host::Form::Instruct);
-    h.Load(host::Form::HighScore);
+TEST_F(QtPlatformTest, LoadStepsPlaceTheDialogs) {
+    h.forms.Load(host::Form::About);
+    h.forms.Load(host::Form::Instruct);
+    h.forms.Load(host::Form::HighScore);
     // Loading placed nothing yet: none of the dialogs is built before its
     // first use, so this also checks the placement made when it is built.
-    EXPECT_TRUE(h.Main().findChildren<ui::Form*>().isEmpty());
+    EXPECT_TRUE(h.forms.Main().findChildren<ui::Form*>().isEmpty());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect a = h.About().frameGeometry();
+    const QRect a = h.forms.About().frameGeometry();
     EXPECT_NEAR(a.left(), (screen.width() - a.width()) / 2.0, 1);
     EXPECT_NEAR(a.top(), (screen.height() - a.height()) / 3.0, 1);
-    const QRect i = h.Instruct().frameGeometry();
+    const QRect i = h.forms.Instruct().frameGeometry();
     EXPECT_NEAR(i.left(), (screen.width() - i.width()) / 2.0, 1);
     EXPECT_NEAR(i.top(), (screen.height() - i.height()) / 2.0, 1);
-    EXPECT_EQ(h.HighScoreDialog().pos(), QPoint(ui::Px(1095), ui::Px(1485)));
-    EXPECT_TRUE(h.Loaded(host::Form::About));
-    EXPECT_FALSE(h.Loaded(host::Form::Options));
-    EXPECT_FALSE(h.About().isVisible());  // loaded, not shown
+    EXPECT_EQ(h.forms.HighScoreDialog().pos(), QPoint(ui::Px(1095), ui::Px(1485)));
+    EXPECT_TRUE(h.forms.Loaded(host::Form::About));
+    EXPECT_FALSE(h.forms.Loaded(host::Form::Options));
+    EXPECT_FALSE(h.forms.About().isVisible());  // loaded, not shown
 }
 
 // The dialogs are built at their first use, before or after their load step;
 // either way the load step's place is the one they keep.
-TEST_F(QtHostTest, ADialogBuiltBeforeItsLoadStepTakesItsPlaceThen) {
-    h.HighScoreDialog().move(0, 0);
-    h.Load(host::Form::HighScore);
-    EXPECT_EQ(h.HighScoreDialog().pos(), QPoint(ui::Px(1095), ui::Px(1485)));
+TEST_F(QtPlatformTest, ADialogBuiltBeforeItsLoadStepTakesItsPlaceThen) {
+    h.forms.HighScoreDialog().move(0, 0);
+    h.forms.Load(host::Form::HighScore);
+    EXPECT_EQ(h.forms.HighScoreDialog().pos(), QPoint(ui::Px(1095), ui::Px(1485)));
 }
 
 }  // namespace

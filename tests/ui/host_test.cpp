@@ -35,59 +35,58 @@
 namespace {
 
 using host::Picture;
-using host::QtHost;
 
 QImage Block(const QImage& img, int x, int y, int w = 16, int h = 16) {
     return img.copy(x, y, w, h);
 }
 
-TEST_F(QtHostTest, HandlesNameTheTilesBoardAndBufferAndZeroDrawsNothing) {
+TEST_F(QtPlatformTest, HandlesNameTheTilesBoardAndBufferAndZeroDrawsNothing) {
     for (int k = 0; k < 8; ++k) {
-        const host::DC dc = h.HDC(host::TilePicture(k));
+        const host::DC dc = h.canvas.HDC(host::TilePicture(k));
         ASSERT_NE(dc, 0);
-        EXPECT_EQ(*h.Image(dc), pics::Tile(k)) << "tile " << k;
+        EXPECT_EQ(*h.canvas.Image(dc), pics::Tile(k)) << "tile " << k;
     }
-    const host::DC board = h.HDC(Picture::Board);
-    const host::DC buffer = h.HDC(Picture::Buffer);
-    EXPECT_EQ(h.Image(board)->size(), QSize(160, 288));
+    const host::DC board = h.canvas.HDC(Picture::Board);
+    const host::DC buffer = h.canvas.HDC(Picture::Buffer);
+    EXPECT_EQ(h.canvas.Image(board)->size(), QSize(160, 288));
     // The buffer holds its last pixel column and row.
-    EXPECT_EQ(h.Image(buffer)->size(), QSize(161, 289));
-    EXPECT_EQ(h.Image(0), nullptr);
+    EXPECT_EQ(h.canvas.Image(buffer)->size(), QSize(161, 289));
+    EXPECT_EQ(h.canvas.Image(0), nullptr);
 
-    const QImage before = *h.Image(buffer);
-    h.BitBlt(buffer, 1, 1, 16, 16, 0, 0, 0);
-    h.BitBlt(0, 0, 0, 160, 288, buffer, 1, 1);
-    EXPECT_EQ(*h.Image(buffer), before);
+    const QImage before = *h.canvas.Image(buffer);
+    h.canvas.BitBlt(buffer, 1, 1, 16, 16, 0, 0, 0);
+    h.canvas.BitBlt(0, 0, 0, 160, 288, buffer, 1, 1);
+    EXPECT_EQ(*h.canvas.Image(buffer), before);
 }
 
-TEST_F(QtHostTest, BitBltCopiesBlocksAndClipsAtTheEdges) {
-    const host::DC buffer = h.HDC(Picture::Buffer);
-    const host::DC tile3 = h.HDC(host::TilePicture(3));
-    h.BitBlt(buffer, 145, 273, 16, 16, tile3, 0, 0);  // cell (10, 18)
-    EXPECT_EQ(Block(*h.Image(buffer), 145, 273), pics::Tile(3));
+TEST_F(QtPlatformTest, BitBltCopiesBlocksAndClipsAtTheEdges) {
+    const host::DC buffer = h.canvas.HDC(Picture::Buffer);
+    const host::DC tile3 = h.canvas.HDC(host::TilePicture(3));
+    h.canvas.BitBlt(buffer, 145, 273, 16, 16, tile3, 0, 0);  // cell (10, 18)
+    EXPECT_EQ(Block(*h.canvas.Image(buffer), 145, 273), pics::Tile(3));
     // Hanging over the right and bottom edges: the part inside lands.
-    h.BitBlt(buffer, 155, 280, 16, 16, h.HDC(host::TilePicture(5)), 0, 0);
-    EXPECT_EQ(Block(*h.Image(buffer), 155, 280, 6, 9), pics::Tile(5).copy(0, 0, 6, 9));
+    h.canvas.BitBlt(buffer, 155, 280, 16, 16, h.canvas.HDC(host::TilePicture(5)), 0, 0);
+    EXPECT_EQ(Block(*h.canvas.Image(buffer), 155, 280, 6, 9), pics::Tile(5).copy(0, 0, 6, 9));
     // From a negative source place: the block moves in by as much.
-    h.BitBlt(buffer, 0, 0, 16, 16, h.HDC(host::TilePicture(6)), -4, 0);
-    EXPECT_EQ(Block(*h.Image(buffer), 4, 0, 12, 16), pics::Tile(6).copy(0, 0, 12, 16));
+    h.canvas.BitBlt(buffer, 0, 0, 16, 16, h.canvas.HDC(host::TilePicture(6)), -4, 0);
+    EXPECT_EQ(Block(*h.canvas.Image(buffer), 4, 0, 12, 16), pics::Tile(6).copy(0, 0, 12, 16));
     // Within one picture, overlapping: the block as it stood before the copy.
-    const QImage was = Block(*h.Image(buffer), 145, 273);
-    h.BitBlt(buffer, 140, 270, 16, 16, buffer, 145, 273);
-    EXPECT_EQ(Block(*h.Image(buffer), 140, 270), was);
+    const QImage was = Block(*h.canvas.Image(buffer), 145, 273);
+    h.canvas.BitBlt(buffer, 140, 270, 16, 16, buffer, 145, 273);
+    EXPECT_EQ(Block(*h.canvas.Image(buffer), 140, 270), was);
 }
 
 // DrawBoard on the real images: exactly the cells that differ from the
 // snapshot get their tile, the rest keep whatever the buffer held, and the
 // board shows the buffer from its pixel (1, 1).
-TEST_F(QtHostTest, DrawBoardRepaintsOnlyChangedCellsOnTheRealImages) {
+TEST_F(QtPlatformTest, DrawBoardRepaintsOnlyChangedCellsOnTheRealImages) {
     using namespace Pulzan;
     for (int k = 0; k < 8; ++k) {
-        Game.TileDC[k] = h.HDC(host::TilePicture(k));
+        Game.TileDC[k] = h.canvas.HDC(host::TilePicture(k));
     }
-    Game.BoardDC = h.HDC(Picture::Board);
-    Game.BufferDC = h.HDC(Picture::Buffer);
-    QImage& buffer = *h.Image(Game.BufferDC);
+    Game.BoardDC = h.canvas.HDC(Picture::Board);
+    Game.BufferDC = h.canvas.HDC(Picture::Buffer);
+    QImage& buffer = *h.canvas.Image(Game.BufferDC);
     // Mark two cells, so that a repaint of an unchanged cell shows.
     const QRgb mark = qRgb(1, 2, 3);
     for (auto [c, r] : {std::pair{1, 1}, std::pair{10, 18}}) {
@@ -110,14 +109,15 @@ TEST_F(QtHostTest, DrawBoardRepaintsOnlyChangedCellsOnTheRealImages) {
     EXPECT_EQ(buffer.pixel(1, 1), mark);
     EXPECT_EQ(buffer.pixel(160, 288), mark);
     EXPECT_EQ(buffer.pixel(0, 0), pics::kGrey);  // never drawn
-    EXPECT_EQ(*h.Image(Game.BoardDC), buffer.copy(1, 1, 160, 288));
+    EXPECT_EQ(*h.canvas.Image(Game.BoardDC), buffer.copy(1, 1, 160, 288));
 }
 
-TEST_F(QtHostTest, TheVisibleBoardKeepsTheLastImageCopiedOntoIt) {
-    ui::MainWindow& w = h.Main();
-    const host::DC tile = h.HDC(host::TilePicture(4));
-    h.BitBlt(h.HDC(Picture::Buffer), 1, 1, 16, 16, tile, 0, 0);
-    h.BitBlt(h.HDC(Picture::Board), 0, 0, 160, 288, h.HDC(Picture::Buffer), 1, 1);
+TEST_F(QtPlatformTest, TheVisibleBoardKeepsTheLastImageCopiedOntoIt) {
+    ui::MainWindow& w = h.forms.Main();
+    const host::DC tile = h.canvas.HDC(host::TilePicture(4));
+    h.canvas.BitBlt(h.canvas.HDC(Picture::Buffer), 1, 1, 16, 16, tile, 0, 0);
+    h.canvas.BitBlt(h.canvas.HDC(Picture::Board), 0, 0, 160, 288, h.canvas.HDC(Picture::Buffer), 1,
+                    1);
     // Painted again from scratch (as when uncovered), it shows the same.
     QImage shot(w.board->size(), QImage::Format_RGB32);
     w.board->render(&shot);
@@ -140,43 +140,43 @@ class PaintLog : public QObject {
     }
 };
 
-TEST_F(QtHostTest, ACopyOntoTheBoardRepaintsOnlyThePixelsItChanges) {
-    ui::MainWindow& w = h.Main();
+TEST_F(QtPlatformTest, ACopyOntoTheBoardRepaintsOnlyThePixelsItChanges) {
+    ui::MainWindow& w = h.forms.Main();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    const host::DC board = h.HDC(Picture::Board);
-    const host::DC buffer = h.HDC(Picture::Buffer);
-    h.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
+    const host::DC board = h.canvas.HDC(Picture::Board);
+    const host::DC buffer = h.canvas.HDC(Picture::Buffer);
+    h.canvas.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
     PaintLog log(w.board);
 
     // Cell (4, 6) changes in the buffer: the copy paints that square alone,
     // inside the board's two-pixel border.
-    QPainter(h.Image(buffer)).fillRect(1 + 48, 1 + 80, 16, 16, QColor(1, 2, 3));
-    h.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
+    QPainter(h.canvas.Image(buffer)).fillRect(1 + 48, 1 + 80, 16, 16, QColor(1, 2, 3));
+    h.canvas.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
     EXPECT_THAT(log.parts, ::testing::ElementsAre(QRect(2 + 48, 2 + 80, 16, 16)));
-    EXPECT_EQ(*h.Image(board), h.Image(buffer)->copy(1, 1, 160, 288));
+    EXPECT_EQ(*h.canvas.Image(board), h.canvas.Image(buffer)->copy(1, 1, 160, 288));
 
     // Two cells far apart: one rectangle around both.
     log.parts.clear();
-    QPainter(h.Image(buffer)).fillRect(1, 1, 16, 16, QColor(4, 5, 6));
-    QPainter(h.Image(buffer)).fillRect(1 + 144, 1 + 272, 16, 16, QColor(4, 5, 6));
-    h.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
+    QPainter(h.canvas.Image(buffer)).fillRect(1, 1, 16, 16, QColor(4, 5, 6));
+    QPainter(h.canvas.Image(buffer)).fillRect(1 + 144, 1 + 272, 16, 16, QColor(4, 5, 6));
+    h.canvas.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
     EXPECT_THAT(log.parts, ::testing::ElementsAre(QRect(2, 2, 160, 288)));
 
     // A copy that changes nothing paints nothing.
     log.parts.clear();
-    h.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
+    h.canvas.BitBlt(board, 0, 0, 160, 288, buffer, 1, 1);
     EXPECT_TRUE(log.parts.empty());
 
     // Painted whole again (as when uncovered), the board shows its image.
     QImage shot(w.board->size(), QImage::Format_RGB32);
     w.board->render(&shot);
-    EXPECT_EQ(shot.copy(2, 2, 160, 288), *h.Image(board));
+    EXPECT_EQ(shot.copy(2, 2, 160, 288), *h.canvas.Image(board));
     w.hide();
 }
 
-TEST_F(QtHostTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {
-    ui::PictureBox& box = *h.Main().next;
+TEST_F(QtPlatformTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {
+    ui::PictureBox& box = *h.forms.Main().next;
     box.Image() = pics::Preview(6);
     QImage shot(box.size() * 2, QImage::Format_RGB32);
     shot.setDevicePixelRatio(2);
@@ -192,35 +192,35 @@ TEST_F(QtHostTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {
     }
 }
 
-TEST_F(QtHostTest, PreviewShowsNextKAndZeroClears) {
-    h.SetNextPicture(3);
-    EXPECT_EQ(h.Main().next->Image(), pics::Preview(3));
-    h.SetNextPicture(0);
-    EXPECT_EQ(h.Main().next->Image(), pics::Preview(0));
+TEST_F(QtPlatformTest, PreviewShowsNextKAndZeroClears) {
+    h.canvas.SetNextPicture(3);
+    EXPECT_EQ(h.forms.Main().next->Image(), pics::Preview(3));
+    h.canvas.SetNextPicture(0);
+    EXPECT_EQ(h.forms.Main().next->Image(), pics::Preview(0));
 }
 
-TEST_F(QtHostTest, LabelsMenusCaptionsAndRetainedImageFlags) {
-    h.SetLabel(host::Label::Score, 0, "1234");
-    h.SetLabel(host::Label::Lines, 0, "12");
-    h.SetLabel(host::Label::Level, 0, "3");
-    EXPECT_EQ(h.Main().lblScore->text(), "1234");
-    EXPECT_EQ(h.Main().lblLines->text(), "12");
-    EXPECT_EQ(h.Main().lblLevel->text(), "3");
+TEST_F(QtPlatformTest, LabelsMenusCaptionsAndRetainedImageFlags) {
+    h.forms.SetLabel(host::Label::Score, 0, "1234");
+    h.forms.SetLabel(host::Label::Lines, 0, "12");
+    h.forms.SetLabel(host::Label::Level, 0, "3");
+    EXPECT_EQ(h.forms.Main().lblScore->text(), "1234");
+    EXPECT_EQ(h.forms.Main().lblLines->text(), "12");
+    EXPECT_EQ(h.forms.Main().lblLevel->text(), "3");
 
-    h.SetMenuEnabled(host::MenuItem::Pause, true);
-    EXPECT_TRUE(h.Main().Action(host::MenuItem::Pause)->isEnabled());
-    h.SetMenuEnabled(host::MenuItem::NewGame, false);
-    EXPECT_FALSE(h.Main().Action(host::MenuItem::NewGame)->isEnabled());
+    h.forms.SetMenuEnabled(host::MenuItem::Pause, true);
+    EXPECT_TRUE(h.forms.Main().Action(host::MenuItem::Pause)->isEnabled());
+    h.forms.SetMenuEnabled(host::MenuItem::NewGame, false);
+    EXPECT_FALSE(h.forms.Main().Action(host::MenuItem::NewGame)->isEnabled());
 
-    h.SetCaption(host::Form::Pulzan, "Pulzan32 - Pausao");
-    EXPECT_EQ(h.Caption(host::Form::Pulzan), "Pulzan32 - Pausao");
-    EXPECT_EQ(h.Main().windowTitle(), "Pulzan32 - Pausao");
+    h.forms.SetCaption(host::Form::Pulzan, "Pulzan32 - Pausao");
+    EXPECT_EQ(h.forms.Caption(host::Form::Pulzan), "Pulzan32 - Pausao");
+    EXPECT_EQ(h.forms.Main().windowTitle(), "Pulzan32 - Pausao");
 
-    EXPECT_TRUE(h.AutoRedraw(Picture::Buffer));
-    EXPECT_FALSE(h.AutoRedraw(Picture::Board));
-    h.SetAutoRedraw(host::TilePicture(2), true);
-    EXPECT_TRUE(h.AutoRedraw(host::TilePicture(2)));
-    EXPECT_EQ(h.WindowState(host::Form::Pulzan), host::kNormal);
+    EXPECT_TRUE(h.canvas.AutoRedraw(Picture::Buffer));
+    EXPECT_FALSE(h.canvas.AutoRedraw(Picture::Board));
+    h.canvas.SetAutoRedraw(host::TilePicture(2), true);
+    EXPECT_TRUE(h.canvas.AutoRedraw(host::TilePicture(2)));
+    EXPECT_EQ(h.forms.WindowState(host::Form::Pulzan), host::kNormal);
 }
 
 TEST(Keys, WindowsKeyCodes) {
@@ -245,24 +245,24 @@ TEST(Keys, WindowsKeyCodes) {
 
 // The main window sees a key first, wherever the focus is inside it; keys of
 // a dialog are the dialog's.
-TEST_F(QtHostTest, KeysReachTheGameThroughTheMainWindowOnly) {
+TEST_F(QtPlatformTest, KeysReachTheGameThroughTheMainWindowOnly) {
     using namespace Pulzan;
     Game.GameRunning = -1;
     QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
-    QApplication::sendEvent(h.Main().lblScore, &p);
+    QApplication::sendEvent(h.forms.Main().lblScore, &p);
     EXPECT_TRUE(Paused);
-    QApplication::sendEvent(h.Main().board, &p);
+    QApplication::sendEvent(h.forms.Main().board, &p);
     EXPECT_FALSE(Paused);  // P resumes
-    QApplication::sendEvent(h.Options().chkFillLines, &p);
+    QApplication::sendEvent(h.forms.Options().chkFillLines, &p);
     EXPECT_FALSE(Paused);
 }
 
 // A key held with Ctrl, Alt or Shift reaches the game as the key alone; Alt
 // with the access letter of a menu opens that menu and reaches no game key.
 // The keys go through the shortcut handling, as typed keys do.
-TEST_F(QtHostTest, KeysWithCtrlAltOrShiftActOnTheGameAltAndAMenuLetterOpensTheMenu) {
+TEST_F(QtPlatformTest, KeysWithCtrlAltOrShiftActOnTheGameAltAndAMenuLetterOpensTheMenu) {
     using namespace Pulzan;
-    ui::MainWindow& w = h.Main();
+    ui::MainWindow& w = h.forms.Main();
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -320,12 +320,12 @@ TEST_F(QtHostTest, KeysWithCtrlAltOrShiftActOnTheGameAltAndAMenuLetterOpensTheMe
     }
 }
 
-TEST_F(QtHostTest, RestoringTheWindowPausesARunningGame) {
+TEST_F(QtPlatformTest, RestoringTheWindowPausesARunningGame) {
     using namespace Pulzan;
     Game.GameRunning = -1;
-    ui::MainWindow& w = h.Main();
+    ui::MainWindow& w = h.forms.Main();
     w.setWindowState(Qt::WindowMinimized);
-    EXPECT_EQ(h.WindowState(host::Form::Pulzan), host::kMinimised);
+    EXPECT_EQ(h.forms.WindowState(host::Form::Pulzan), host::kMinimised);
     QWindowStateChangeEvent toMin(Qt::WindowNoState);
     QApplication::sendEvent(&w, &toMin);  // normal to minimised: no pause
     EXPECT_FALSE(Paused);
@@ -335,46 +335,46 @@ TEST_F(QtHostTest, RestoringTheWindowPausesARunningGame) {
     EXPECT_TRUE(Paused);
 }
 
-TEST_F(QtHostTest, ActivationCopiesTheBufferOntoTheBoard) {
+TEST_F(QtPlatformTest, ActivationCopiesTheBufferOntoTheBoard) {
     using namespace Pulzan;
-    Game.BoardDC = h.HDC(Picture::Board);
-    Game.BufferDC = h.HDC(Picture::Buffer);
-    h.BitBlt(Game.BufferDC, 1, 1, 16, 16, h.HDC(host::TilePicture(1)), 0, 0);
+    Game.BoardDC = h.canvas.HDC(Picture::Board);
+    Game.BufferDC = h.canvas.HDC(Picture::Buffer);
+    h.canvas.BitBlt(Game.BufferDC, 1, 1, 16, 16, h.canvas.HDC(host::TilePicture(1)), 0, 0);
     QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&h.Main(), &activate);
-    EXPECT_EQ(Block(*h.Image(Game.BoardDC), 0, 0), pics::Tile(1));
+    QApplication::sendEvent(&h.forms.Main(), &activate);
+    EXPECT_EQ(Block(*h.canvas.Image(Game.BoardDC), 0, 0), pics::Tile(1));
 }
 
-TEST_F(QtHostTest, RuntimeServices) {
-    const float t = h.Timer();
+TEST_F(QtPlatformTest, RuntimeServices) {
+    const float t = h.runtime->Timer();
     EXPECT_GE(t, 0.0f);
     EXPECT_LT(t, 86401.0f);
     for (int i = 0; i < 1000; ++i) {
-        const float r = h.Rnd();
+        const float r = h.runtime->Rnd();
         ASSERT_GE(r, 0.0f);
         ASSERT_LT(r, 1.0f);
     }
-    EXPECT_EQ(h.AppPath(), QCoreApplication::applicationDirPath().toStdString());
-    EXPECT_NE(h.AppPath().back(), '/');
-    EXPECT_EQ(h.ConfigDir(), qgetenv("XDG_CONFIG_HOME").toStdString());
-    EXPECT_EQ(h.UserDataDir(), qgetenv("XDG_DATA_HOME").toStdString() + "/Pulzan32");
+    EXPECT_EQ(h.runtime->AppPath(), QCoreApplication::applicationDirPath().toStdString());
+    EXPECT_NE(h.runtime->AppPath().back(), '/');
+    EXPECT_EQ(h.runtime->ConfigDir(), qgetenv("XDG_CONFIG_HOME").toStdString());
+    EXPECT_EQ(h.runtime->UserDataDir(), qgetenv("XDG_DATA_HOME").toStdString() + "/Pulzan32");
 }
 
-TEST_F(QtHostTest, DirectoriesFallBackToTheHomeDirectory) {
+TEST_F(QtPlatformTest, DirectoriesFallBackToTheHomeDirectory) {
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
     const QByteArray data = qgetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
     qputenv("XDG_DATA_HOME", "relative/is/ignored");
     const std::string home = qgetenv("HOME").toStdString();
-    EXPECT_EQ(h.ConfigDir(), home + "/.config");
-    EXPECT_EQ(h.UserDataDir(), home + "/.local/share/Pulzan32");
+    EXPECT_EQ(h.runtime->ConfigDir(), home + "/.config");
+    EXPECT_EQ(h.runtime->UserDataDir(), home + "/.local/share/Pulzan32");
     qputenv("XDG_CONFIG_HOME", config);
     qputenv("XDG_DATA_HOME", data);
 }
 
 // Without HOME (or with it empty) the home directory comes from the
 // password database, never the root directory.
-TEST_F(QtHostTest, WithoutHomeTheDirectoriesComeFromThePasswordDatabase) {
+TEST_F(QtPlatformTest, WithoutHomeTheDirectoriesComeFromThePasswordDatabase) {
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
     const QByteArray data = qgetenv("XDG_DATA_HOME");
     const QByteArray home = qgetenv("HOME");
@@ -389,8 +389,8 @@ TEST_F(QtHostTest, WithoutHomeTheDirectoriesComeFromThePasswordDatabase) {
         } else {
             qunsetenv("HOME");
         }
-        EXPECT_EQ(h.ConfigDir(), dir + "/.config") << "HOME set: " << set;
-        EXPECT_EQ(h.UserDataDir(), dir + "/.local/share/Pulzan32") << "HOME set: " << set;
+        EXPECT_EQ(h.runtime->ConfigDir(), dir + "/.config") << "HOME set: " << set;
+        EXPECT_EQ(h.runtime->UserDataDir(), dir + "/.local/share/Pulzan32") << "HOME set: " << set;
     }
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", config);
@@ -400,7 +400,7 @@ TEST_F(QtHostTest, WithoutHomeTheDirectoriesComeFromThePasswordDatabase) {
 // The program in a directory whose name is not UTF-8 ("caf" and byte E9):
 // its directory comes back as those bytes, and the score table is made
 // there, not in the root directory.
-TEST_F(QtHostTest, AProgramDirectoryWhoseNameIsNotUtf8) {
+TEST_F(QtPlatformTest, AProgramDirectoryWhoseNameIsNotUtf8) {
     namespace fs = std::filesystem;
     char pattern[] = "/tmp/pulzan-dir-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -429,17 +429,17 @@ TEST_F(QtHostTest, AProgramDirectoryWhoseNameIsNotUtf8) {
 
 // A wait ends when an event comes, having run it, or when its time is up; a
 // non-positive bound returns at once and runs nothing. No time is measured.
-TEST_F(QtHostTest, WaitForEventsReturns) {
-    h.DoEvents();            // nothing left over to wake the waits below
-    h.WaitForEvents(0.002);  // no event: the bound ends it
+TEST_F(QtPlatformTest, WaitForEventsReturns) {
+    h.runtime->DoEvents();            // nothing left over to wake the waits below
+    h.runtime->WaitForEvents(0.002);  // no event: the bound ends it
 
     // A wait of 0 or less returns without running anything, even what is due.
     bool ran = false;
     QTimer::singleShot(0, [&ran] { ran = true; });
-    h.WaitForEvents(0);
-    h.WaitForEvents(-1);
+    h.runtime->WaitForEvents(0);
+    h.runtime->WaitForEvents(-1);
     EXPECT_FALSE(ran);
-    h.DoEvents();
+    h.runtime->DoEvents();
     ASSERT_TRUE(ran);
 
     // A timer that fires during the wait has run when it returns, also when
@@ -448,9 +448,9 @@ TEST_F(QtHostTest, WaitForEventsReturns) {
         SCOPED_TRACE(bound);
         ran = false;
         QTimer::singleShot(20, [&ran] { ran = true; });
-        h.WaitForEvents(bound);
+        h.runtime->WaitForEvents(bound);
         EXPECT_TRUE(ran);
-        h.DoEvents();
+        h.runtime->DoEvents();
     }
 }
 

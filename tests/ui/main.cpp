@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "game/game_state.h"
-#include "ui/qt/qt_host.h"
 #include "store/high_scores.h"
 #include "ui/qt/application.h"
+#include "ui/qt/qt_platform.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ namespace {
 // creates the file there. The test of a program directory whose name is not
 // UTF-8 copies the tests into one and runs this.
 int StartHere() {
-    host::QtHost h;
-    host::Set(&h);
+    ui::QtPlatform h;
+    host::Set(h.Roles());
     Pulzan::ResetModule();
     Pulzan::LoadHighScores();
-    const std::string dir = h.AppPath();
+    const std::string dir = h.runtime->AppPath();
     std::fwrite(dir.data(), 1, dir.size(), stdout);
     return 0;
 }

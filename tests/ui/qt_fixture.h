@@ -14,15 +14,15 @@
 #include <functional>
 
 #include "game/game_state.h"
-#include "ui/qt/qt_host.h"
+#include "ui/qt/qt_platform.h"
 
-class QtHostTest : public ::testing::Test {
+class QtPlatformTest : public ::testing::Test {
   protected:
-    QtHostTest() {
+    QtPlatformTest() {
         Pulzan::ResetModule();
-        host::Set(&h);
+        host::Set(h.Roles());
     }
-    ~QtHostTest() override { host::Set(nullptr); }
+    ~QtPlatformTest() override { host::Set(nullptr); }
 
     // Runs action on the first modal window that is not skip, once it shows;
     // gives up (and fails) after a bounded number of looks.
@@ -40,5 +40,5 @@ class QtHostTest : public ::testing::Test {
         });
     }
 
-    host::QtHost h;
+    ui::QtPlatform h;
 };

@@ -14,17 +14,17 @@
 #include <cstring>
 
 #include "game/game_state.h"
-#include "ui/qt/qt_host.h"
 #include "ui/draw_board.h"
 #include "ui/qt/application.h"
 #include "ui/qt/forms.h"
+#include "ui/qt/qt_platform.h"
 
 namespace {
 
 using Board = decltype(Pulzan::GameState::Board);
 
 // The handles as a new game fetches them.
-void FetchHandles(host::Host& h) {
+void FetchHandles(host::Canvas& h) {
     for (int k = 0; k <= 7; ++k) {
         Pulzan::Game.TileDC[k] = h.HDC(host::TilePicture(k));
     }
@@ -96,17 +96,17 @@ int main(int argc, char** argv) {
     // Set up as the program sets itself up, so that repaints reach the
     // display the same way.
     const auto app = ui::MakeApplication(argc, argv);
-    host::QtHost platform;
-    host::Set(&platform);
-    platform.Main().show();
+    ui::QtPlatform platform;
+    host::Set(platform.Roles());
+    platform.forms.Main().show();
     // A window not yet exposed paints nothing: wait for it, a bounded while.
     QElapsedTimer shown;
     shown.start();
-    while (!platform.Main().windowHandle()->isExposed() && shown.elapsed() < 5000) {
+    while (!platform.forms.Main().windowHandle()->isExposed() && shown.elapsed() < 5000) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     QApplication::processEvents();
-    FetchHandles(platform);
+    FetchHandles(platform.canvas);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

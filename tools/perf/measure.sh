@@ -10,9 +10,9 @@
 #
 #     tools/perf/measure.sh [--runs N] [--no-readme]
 #
-# Builds two release trees: build/release-perf (the program as it is) and
-# build/release-spin (the reference whose wait polls without sleeping,
-# PULZAN_SPIN_WAIT). Takes about five minutes; figures are medians of N runs
+# Builds one release tree, build/release-perf: the program as it is, and the
+# reference pulzan32_spin, the same program on a runtime whose wait for
+# events returns at once, so that the game's wait polls without sleeping. Takes about five minutes; figures are medians of N runs
 # (default 3; 13 for start-up and memory), subject and references interleaved.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -35,7 +35,6 @@ for tool in Xvfb xdotool cmake ninja; do
 done
 
 sub=$root/build/release-perf
-ref=$root/build/release-spin
 configure() {
     local dir=$1
     shift
@@ -43,11 +42,10 @@ configure() {
         -DPULZAN_BENCH=ON "$@" >/dev/null
 }
 echo "building the program and the reference..." >&2
-configure "$sub" -DPULZAN_SPIN_WAIT=OFF
-configure "$ref" -DPULZAN_SPIN_WAIT=ON
-cmake --build "$sub" -j2 --target pulzan32 pulzan_probe pulzan_draw_bench pulzan_empty_window \
-    pulzan_label_window pulzan_text_window pulzan_startup pulzan_sound_latency >/dev/null
-cmake --build "$ref" -j2 --target pulzan32 pulzan_probe >/dev/null
+configure "$sub"
+cmake --build "$sub" -j2 --target pulzan32 pulzan32_spin pulzan_probe pulzan_draw_bench \
+    pulzan_empty_window pulzan_label_window pulzan_text_window pulzan_startup \
+    pulzan_sound_latency >/dev/null
 
 tmp=$(mktemp -d /tmp/pulzan-perf-XXXXXX)
 game_pid=
@@ -117,7 +115,7 @@ echo "CPU of a waiting and a paused game ($runs runs each, 20 s a run)..." >&2
 : >"$tmp/cpu_ref"
 for ((r = 0; r < runs; r++)); do
     cpu_run "$sub/pulzan32" >>"$tmp/cpu_sub" || { echo "a CPU run failed" >&2; exit 1; }
-    cpu_run "$ref/pulzan32" >>"$tmp/cpu_ref" || { echo "a CPU run of the reference failed" >&2; exit 1; }
+    cpu_run "$sub/tools/perf/pulzan32_spin" >>"$tmp/cpu_ref" || { echo "a CPU run of the reference failed" >&2; exit 1; }
 done
 wait_sub=$(awk '{print $1}' "$tmp/cpu_sub" | median)
 pause_sub=$(awk '{print $2}' "$tmp/cpu_sub" | median)
@@ -252,7 +250,7 @@ big_row() {
 echo "fall cadence at level 0 (100 fall steps, about 55 s each)..." >&2
 cad_sub=$("$sub/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
     { echo "the cadence probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
-cad_ref=$("$ref/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
+cad_ref=$("$sub/tools/perf/pulzan_probe" cadence 100 --spin 2>"$tmp/probe.log") ||
     { echo "the reference's cadence probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
 
 echo "sound latency (41 trials of each kind, through SDL's disk driver)..." >&2

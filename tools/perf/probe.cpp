@@ -14,6 +14,8 @@
 //                               each timed by the copy that ends the pass's
 //                               drawing; prints the mean, smallest and
 //                               largest gap in seconds.
+// With --spin after the mode, the game runs on the measurements' reference
+// runtime, whose wait for events returns at once (spin_runtime.h).
 // Settings come from Pulzan32.ini as usual (the caller sets level 0, no
 // splash wait, sounds off). Ends the program when done.
 #include <unistd.h>
@@ -32,9 +34,10 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "ui/qt/qt_host.h"
+#include "tools/perf/spin_runtime.h"
 #include "ui/qt/application.h"
 #include "ui/qt/forms.h"
+#include "ui/qt/qt_platform.h"
 
 namespace {
 
@@ -53,16 +56,19 @@ bool PieceFalling() {
     return Pulzan::Game.GameRunning != 0 && !Pulzan::NewPieceDue && !Pulzan::Paused;
 }
 
-class ProbeHost : public host::QtHost, public QObject {
+// The program's canvas, watched: every copy onto the visible board passes
+// through here.
+class ProbeCanvas : public ui::QtCanvas, public QObject {
   public:
-    ProbeHost(bool keys, int samples) : keys_(keys), samples_(samples) {
+    ProbeCanvas(ui::QtForms& forms, bool keys, int samples)
+        : QtCanvas(forms.Main()), forms_(forms), keys_(keys), samples_(samples) {
         // Installed after the main window's key preview, so it sees each key
         // event first, at the moment it reaches the window.
         qApp->installEventFilter(this);
     }
 
     void BitBlt(host::DC dst, int x, int y, int w, int h, host::DC src, int sx, int sy) override {
-        QtHost::BitBlt(dst, x, y, w, h, src, sx, sy);
+        QtCanvas::BitBlt(dst, x, y, w, h, src, sx, sy);
         if (dst != kBoardDC || Pulzan::Game.GameRunning == 0) {
             return;
         }
@@ -170,6 +176,10 @@ class ProbeHost : public host::QtHost, public QObject {
         Finish(0);
     }
 
+    ui::MainWindow& Main() { return forms_.Main(); }
+    ui::HighScoreForm& HighScoreDialog() { return forms_.HighScoreDialog(); }
+
+    ui::QtForms& forms_;
     bool keys_;
     int samples_;
     bool pending_ = false, armed_ = false, right_ = false, starting_ = false;
@@ -184,25 +194,31 @@ class ProbeHost : public host::QtHost, public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (std::strcmp(argv[1], "keys") != 0 && std::strcmp(argv[1], "cadence") != 0)) {
-        std::fprintf(stderr, "usage: pulzan_probe keys|cadence [N]\n");
+    const bool spin = argc > 2 && std::strcmp(argv[argc - 1], "--spin") == 0;
+    const int args = spin ? argc - 1 : argc;
+    if (args < 2 || (std::strcmp(argv[1], "keys") != 0 && std::strcmp(argv[1], "cadence") != 0)) {
+        std::fprintf(stderr, "usage: pulzan_probe keys|cadence [N] [--spin]\n");
         return 2;
     }
     const bool keys = std::strcmp(argv[1], "keys") == 0;
-    const int samples = argc > 2 ? std::max(1, std::atoi(argv[2])) : (keys ? 2000 : 100);
+    const int samples = args > 2 ? std::max(1, std::atoi(argv[2])) : (keys ? 2000 : 100);
 
     const auto app = ui::MakeApplication(argc, argv);
 
-    ProbeHost platform(keys, samples);
-    host::Set(&platform);
+    ui::QtPlatform platform(spin ? std::make_unique<perf::SpinRuntime>()
+                                 : std::make_unique<host::qt::QtRuntime>());
+    ProbeCanvas probe(platform.forms, keys, samples);
+    host::Platform roles = platform.Roles();
+    roles.canvas = &probe;
+    host::Set(roles);
     QTimer tend;
     tend.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tend, &QTimer::timeout, [&platform] { platform.Tend(); });
+    QObject::connect(&tend, &QTimer::timeout, [&probe] { probe.Tend(); });
     // Keys come quickly; the cadence run looks in rarely, so that its own
     // wake-ups do not disturb the waits it measures.
     tend.start(keys ? 2 : 200);
 
-    platform.Start();
+    platform.forms.Start();
     QApplication::exec();
     Finish(1);
 }

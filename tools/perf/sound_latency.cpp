@@ -117,7 +117,7 @@ class SoundingHost : public host::ScriptedHost {
   public:
     void SndPlaySound(const std::string& path, unsigned flags) override {
         ScriptedHost::SndPlaySound(path, flags);
-        audio::PlayWave(path);
+        host::sdl::PlayWave(path);
     }
 };
 
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     // The first sound loads the libraries and opens the device; then the
     // hook goes onto the mixer the sound code loaded.
     WriteWave(dir / "warm.wav", 0.02);
-    audio::PlayWave((dir / "warm.wav").string());
+    host::sdl::PlayWave((dir / "warm.wav").string());
     void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
     auto setPostMix =
         mixer != nullptr
@@ -162,13 +162,13 @@ int main(int argc, char** argv) {
         const fs::path fresh = dir / ("first" + std::to_string(k) + ".wav");
         WriteWave(fresh, 0.02);
         QuietThenRandomPause(rng);
-        record(first, Trial([&] { audio::PlayWave(fresh.string()); }));
+        record(first, Trial([&] { host::sdl::PlayWave(fresh.string()); }));
     }
     WriteWave(dir / "again.wav", 0.02);
-    audio::PlayWave((dir / "again.wav").string());
+    host::sdl::PlayWave((dir / "again.wav").string());
     for (int k = 0; k < trials; ++k) {
         QuietThenRandomPause(rng);
-        record(again, Trial([&] { audio::PlayWave((dir / "again.wav").string()); }));
+        record(again, Trial([&] { host::sdl::PlayWave((dir / "again.wav").string()); }));
     }
 
     // A piece just above the floor: the next fall step lands it, and the
@@ -190,12 +190,12 @@ int main(int argc, char** argv) {
 
     const std::string tunePath = std::string(PULZAN_DATA_DIR) + "/Pulzan32.mid";
     for (int k = 0; k < std::min(trials, 11); ++k) {
-        audio::SendMusicCommand("close " + tunePath);
+        host::sdl::SendMusicCommand("close " + tunePath);
         QuietThenRandomPause(rng);
-        record(tune, Trial([&] { audio::SendMusicCommand("play " + tunePath); }));
+        record(tune, Trial([&] { host::sdl::SendMusicCommand("play " + tunePath); }));
     }
-    audio::SendMusicCommand("close " + tunePath);
-    audio::Shutdown();
+    host::sdl::SendMusicCommand("close " + tunePath);
+    host::sdl::Shutdown();
     fs::remove_all(dir);
 
     const int frames = bufferBytes / (channels * SDL_AUDIO_BITSIZE(format) / 8);

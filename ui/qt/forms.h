@@ -5,8 +5,9 @@
 // The Qt forms of the game: the main window, the splash, the options dialog,
 // and the high-score, About and Instructions dialogs. They draw themselves and
 // forward their events to the form logic (frmPulzan, frmSplash, frmOptions);
-// the game reaches them only through host::QtHost. Where each control lies
-// and what it says comes from the tables of ui/qt/layouts.h.
+// the game reaches them only through the platform's forms and canvas
+// (QtForms, QtCanvas). Where each control lies and what it says comes from
+// the tables of ui/qt/layouts.h.
 #pragma once
 
 #include <QAction>

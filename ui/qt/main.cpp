@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "ui/qt/qt_host.h"
 #include "ui/command_line.h"
 #include "ui/qt/application.h"
+#include "ui/qt/qt_platform.h"
 
 namespace {
 
@@ -32,9 +32,6 @@ int main(int argc, char** argv) {
     }
     const auto app = ui::MakeApplication(argc, argv);
 
-    host::QtHost platform;
-    host::Set(&platform);
-    platform.Start();
-    QApplication::exec();
-    platform.End();
+    ui::QtPlatform platform;
+    ui::Run(platform);
 }
