@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 
 // A fresh game state on a fresh scripted host for one benchmark.
 class Setup {
@@ -102,7 +102,7 @@ void BM_MoveDown(benchmark::State& state) {
     for (auto _ : state) {
         PrevGame = Game;
         MoveDown();
-        DrawBoard();
+        ui::DrawBoard();
         if (NewPieceDue) {
             state.PauseTiming();
             for (int r = 1; r <= kRows; ++r) {
@@ -129,7 +129,7 @@ void BM_CheckLinesFourRows(benchmark::State& state) {
                 Game.Board[c][r] = static_cast<std::int16_t>(1 + (c + r) % 7);
             }
         }
-        DrawBoard();
+        ui::DrawBoard();
         PrevGame = Game;
         Game.Lines = 0;
         Game.Score = 0;

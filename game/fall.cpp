@@ -10,7 +10,7 @@
 #include "game/pieces.h"
 #include "sound/sound.h"
 
-namespace Pulzan {
+namespace game {
 
 namespace {
 
@@ -85,11 +85,11 @@ void MoveDown() {
     // A landing always sounds; an ordinary step only when not dropping.
     if (PlaySounds) {
         if (NewPieceDue) {
-            PlaySound("Sound2.wav");
+            sound::PlaySound("Sound2.wav");
         } else if (!Dropping) {
-            PlaySound("Sound3.wav");
+            sound::PlaySound("Sound3.wav");
         }
     }
 }
 
-}  // namespace Pulzan
+}  // namespace game

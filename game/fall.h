@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace game {
 // The fall step: one row down, or landed (NewPieceDue), with its sound.
 void MoveDown();
-}  // namespace Pulzan
+}  // namespace game

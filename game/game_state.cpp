@@ -4,7 +4,7 @@
 
 #include "game/game_state.h"
 
-namespace Pulzan {
+namespace game {
 
 GameState Game;
 GameState PrevGame;
@@ -40,4 +40,4 @@ void ResetModule() {
     }
 }
 
-}  // namespace Pulzan
+}  // namespace game

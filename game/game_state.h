@@ -11,7 +11,7 @@
 
 #include "host/canvas.h"
 
-namespace Pulzan {
+namespace game {
 
 inline constexpr int kColumns = 10;
 inline constexpr int kRows = 18;
@@ -62,4 +62,4 @@ extern double HighScores[11];
 // false and empty). For tests, which run many programs in one process.
 void ResetModule();
 
-}  // namespace Pulzan
+}  // namespace game

@@ -11,7 +11,7 @@
 #include "sound/sound.h"
 #include "ui/draw_board.h"
 
-namespace Pulzan {
+namespace game {
 
 namespace {
 
@@ -48,10 +48,10 @@ void CheckLines() {
         }
     }
 
-    DrawBoard();
+    ui::DrawBoard();
     GameDelay(kPause);
     if (PlaySounds && count >= 1 && count <= 4) {
-        PlaySound(kRowSound[count]);
+        sound::PlaySound(kRowSound[count]);
     }
 
     // Drop the well above each emptied row by one, one step per row. The
@@ -76,13 +76,13 @@ void CheckLines() {
             full[1] = false;
             again = true;
             GameDelay(kPause);
-            DrawBoard();
+            ui::DrawBoard();
         }
     }
 
     if (Game.Lines / 10 < (Game.Lines + count) / 10) {
         if (PlaySounds) {
-            PlaySound("Sound1.wav");
+            sound::PlaySound("Sound1.wav");
         }
         ++Game.Level;
         if (Game.Level <= kTopSpeedLevel) {
@@ -98,4 +98,4 @@ void CheckLines() {
     }
 }
 
-}  // namespace Pulzan
+}  // namespace game

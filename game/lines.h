@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace game {
 // Clears full rows after a landing; updates Lines, Level, TickDelay, Score.
 void CheckLines();
-}  // namespace Pulzan
+}  // namespace game

@@ -15,7 +15,7 @@
 #include "store/high_scores.h"
 #include "ui/draw_board.h"
 
-namespace Pulzan {
+namespace game {
 
 namespace {
 
@@ -38,7 +38,7 @@ void PlayGame() {
     host::Runtime& runtime = host::GetRuntime();
     host::Forms& forms = host::GetForms();
 
-    StartMusic();
+    sound::StartMusic();
     // Lets a key pressed during the set-up run before the first piece exists.
     runtime.DoEvents();
     runtime.Randomize();
@@ -60,7 +60,7 @@ void PlayGame() {
         } else {
             MoveDown();
         }
-        DrawBoard();
+        ui::DrawBoard();
 
         if (NewPieceDue) {  // the fall step of this pass landed the piece
             CheckLines();
@@ -86,9 +86,9 @@ void PlayGame() {
     } while (!GameOver);
 
     Game.GameRunning = 0;
-    StopMusic();
+    sound::StopMusic();
     forms.MsgBox("Xuegu Fináu", "Pulzan32");
-    CheckHighScore();
+    store::CheckHighScore();
 
     forms.SetMenuEnabled(host::MenuItem::NewGame, true);
     forms.SetMenuEnabled(host::MenuItem::EndGame, false);
@@ -96,4 +96,4 @@ void PlayGame() {
     forms.SetMenuEnabled(host::MenuItem::Pause, false);
 }
 
-}  // namespace Pulzan
+}  // namespace game

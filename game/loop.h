@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace game {
 // The game loop, from the first spawn to the high-score entry.
 void PlayGame();
-}  // namespace Pulzan
+}  // namespace game

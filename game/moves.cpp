@@ -8,7 +8,7 @@
 #include "game/pieces.h"
 #include "ui/draw_board.h"
 
-namespace Pulzan {
+namespace game {
 
 namespace {
 
@@ -54,7 +54,7 @@ void Shift(int d) {
             Game.PieceX = static_cast<std::int16_t>(px + d);
         }
     }
-    DrawBoard();
+    ui::DrawBoard();
 }
 
 }  // namespace
@@ -67,4 +67,4 @@ void MoveRight() {
     Shift(+1);
 }
 
-}  // namespace Pulzan
+}  // namespace game

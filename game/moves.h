@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace game {
 // Shift the falling piece one column, when the newly covered cells are free.
 void MoveLeft();
 void MoveRight();
-}  // namespace Pulzan
+}  // namespace game

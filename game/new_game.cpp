@@ -12,7 +12,7 @@
 #include "host/numeric.h"
 #include "ui/draw_board.h"
 
-namespace Pulzan {
+namespace game {
 
 void NewGame() {
     host::Runtime& runtime = host::GetRuntime();
@@ -73,17 +73,17 @@ void NewGame() {
                 if (n <= StartingLevel) {
                     Game.Board[c][r] = static_cast<std::int16_t>(
                         static_cast<int>(static_cast<double>(runtime.Rnd()) * 7) + 1);
-                    DrawBoard();
+                    ui::DrawBoard();
                     PrevGame = Game;
                 }
             }
         }
     }
 
-    DrawBoard();
+    ui::DrawBoard();
     PrevGame = Game;
 
     PlayGame();
 }
 
-}  // namespace Pulzan
+}  // namespace game

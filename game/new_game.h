@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace game {
 // Sets up a game from the options and runs it; returns when it is over.
 void NewGame();
-}  // namespace Pulzan
+}  // namespace game

@@ -6,7 +6,7 @@
 
 #include "game/game_state.h"
 
-namespace Pulzan {
+namespace game {
 
 namespace {
 
@@ -92,4 +92,4 @@ void PlaceNewPiece() {
     }
 }
 
-}  // namespace Pulzan
+}  // namespace game

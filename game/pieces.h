@@ -5,7 +5,7 @@
 // The seven piece kinds, their rotation states and squares, and the spawn.
 #pragma once
 
-namespace Pulzan {
+namespace game {
 
 struct Offset {
     int dx, dy;  // from the pivot square; a negative dy is above it
@@ -24,4 +24,4 @@ bool HasSquare(const Offset* shape, int dx, int dy);
 // Writes CurPiece's four spawn cells; sets GameOver when one was taken.
 void PlaceNewPiece();
 
-}  // namespace Pulzan
+}  // namespace game

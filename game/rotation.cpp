@@ -8,7 +8,7 @@
 #include "game/pieces.h"
 #include "ui/draw_board.h"
 
-namespace Pulzan {
+namespace game {
 
 void RotatePiece() {
     PrevGame = Game;
@@ -52,7 +52,7 @@ void RotatePiece() {
             Game.PieceState = static_cast<std::int16_t>(next);
         }
     }
-    DrawBoard();
+    ui::DrawBoard();
 }
 
-}  // namespace Pulzan
+}  // namespace game

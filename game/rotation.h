@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace game {
 // Turn the falling piece to its next state about its pivot, when it fits.
 void RotatePiece();
-}  // namespace Pulzan
+}  // namespace game

@@ -12,7 +12,7 @@
 #include "sound/sound.h"
 #include "ui/draw_board.h"
 
-namespace Pulzan {
+namespace game {
 
 namespace {
 
@@ -42,7 +42,7 @@ void GameDelay(const double& delay) {
             break;
         }
 
-        RestartMusic();
+        sound::RestartMusic();
         if (GameOver || Dropping) {
             return;  // keeps the pause caption, if any
         }
@@ -52,7 +52,7 @@ void GameDelay(const double& delay) {
             }
             // Restoring the window shows a blank well until the next copy.
             if (forms.WindowState(host::Form::Pulzan) != lastState) {
-                CopyBuffer();
+                ui::CopyBuffer();
             }
             lastState = forms.WindowState(host::Form::Pulzan);
         }
@@ -64,7 +64,7 @@ void GameDelay(const double& delay) {
         // sleeps until the player acts. The flags and the clock are looked at
         // again right after, at the top of the loop, so the handlers' changes
         // (a pause, a drop, the end of the game) count at once.
-        double bound = SecondsToMusicRestart();
+        double bound = sound::SecondsToMusicRestart();
         if (!Paused) {
             const double now = runtime.Timer();
             const double left = delay - static_cast<double>(static_cast<float>(now) - start);
@@ -81,4 +81,4 @@ void GameDelay(const double& delay) {
     }
 }
 
-}  // namespace Pulzan
+}  // namespace game

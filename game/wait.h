@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace game {
 // The program's only timed wait: delay seconds while window events run,
 // held while paused. delay is read afresh at every test.
 void GameDelay(const double& delay);
-}  // namespace Pulzan
+}  // namespace game

@@ -11,7 +11,7 @@
 #include "game/game_state.h"
 #include "host/host.h"
 
-namespace Pulzan {
+namespace sound {
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string TunePath() {
 void PlaySound(const std::string& name) {
     // A sound that cannot be played must never stop the game.
     try {
-        if (!PlaySounds) {
+        if (!game::PlaySounds) {
             return;
         }
         // Without a program directory the path is empty: the default sound.
@@ -50,34 +50,34 @@ void PlaySound(const std::string& name) {
 }
 
 void StartMusic() {
-    if (!PlaySounds) {
+    if (!game::PlaySounds) {
         return;
     }
     host::Audio& audio = host::GetAudio();
     const std::string path = TunePath();
     audio.MciSendString("open " + path);
     audio.MciSendString("play " + path);
-    MusicStart = host::GetRuntime().Timer();
+    game::MusicStart = host::GetRuntime().Timer();
 }
 
 void RestartMusic() {
     // Again when it has played its length, and at once when the clock has
     // passed midnight (the clock is then below the start), sounds on or not.
     host::Runtime& runtime = host::GetRuntime();
-    const float since = runtime.Timer() - MusicStart;
-    if ((PlaySounds && since >= kMusicLength) || since < 0) {
+    const float since = runtime.Timer() - game::MusicStart;
+    if ((game::PlaySounds && since >= kMusicLength) || since < 0) {
         host::GetAudio().MciSendString("play " + TunePath());
-        MusicStart = runtime.Timer();
+        game::MusicStart = runtime.Timer();
     }
 }
 
 double SecondsToMusicRestart() {
     const double now = host::GetRuntime().Timer();
     double due = std::numeric_limits<double>::infinity();
-    if (PlaySounds) {
-        due = static_cast<double>(MusicStart) + kMusicLength - now;
+    if (game::PlaySounds) {
+        due = static_cast<double>(game::MusicStart) + kMusicLength - now;
     }
-    if (MusicStart > 0) {
+    if (game::MusicStart > 0) {
         // At least a moment: the float clock may read a whole day just
         // before it wraps.
         due = std::min(due, std::max(kDay - now, 0.001));
@@ -86,10 +86,10 @@ double SecondsToMusicRestart() {
 }
 
 void StopMusic() {
-    if (!PlaySounds) {
+    if (!game::PlaySounds) {
         return;
     }
     host::GetAudio().MciSendString("close " + TunePath());
 }
 
-}  // namespace Pulzan
+}  // namespace sound

@@ -4,7 +4,7 @@
 
 #pragma once
 #include <string>
-namespace Pulzan {
+namespace sound {
 // Plays the wave file name of the program directory when sounds are on.
 void PlaySound(const std::string& name);
 // The music blocks of the game loop, the wait and the unload step.
@@ -15,4 +15,4 @@ void StopMusic();
 // length when sounds are on, and midnight once a start has been recorded
 // (the clock then falls below it). Infinity when neither can come.
 double SecondsToMusicRestart();
-}  // namespace Pulzan
+}  // namespace sound

@@ -30,7 +30,7 @@
 // the run, and loading it again keeps the entries of the run instead of
 // going back to an older file. A program directory that cannot be found
 // (empty) has no copy.
-namespace Pulzan {
+namespace store {
 namespace {
 
 constexpr const char* kFileName = "scores.lst";
@@ -116,11 +116,11 @@ void FillTable(const std::vector<std::string>& lines) {
         const std::size_t k = static_cast<std::size_t>(i - 1);
         const std::size_t colon = k < lines.size() ? lines[k].rfind(':') : std::string::npos;
         if (colon == std::string::npos) {
-            HighNames[i] = kDefaultName;
-            HighScores[i] = 0;
+            game::HighNames[i] = kDefaultName;
+            game::HighScores[i] = 0;
         } else {
-            HighNames[i] = host::DecodeCp1252(std::string_view(lines[k]).substr(0, colon));
-            HighScores[i] = host::Val(std::string_view(lines[k]).substr(colon + 1));
+            game::HighNames[i] = host::DecodeCp1252(std::string_view(lines[k]).substr(0, colon));
+            game::HighScores[i] = host::Val(std::string_view(lines[k]).substr(colon + 1));
         }
     }
 }
@@ -129,7 +129,7 @@ void FillTable(const std::vector<std::string>& lines) {
 // score equal to an entry's goes above it.
 int Place(double score) {
     for (int i = 1; i <= kEntries; ++i) {
-        if (score >= HighScores[i]) {
+        if (score >= game::HighScores[i]) {
             return i;
         }
     }
@@ -209,7 +209,8 @@ void LoadHighScores() {
 void SaveHighScores() {
     std::string text;
     for (int i = 1; i <= kEntries; ++i) {
-        text += host::EncodeCp1252(HighNames[i]) + ":" + host::NumberText(HighScores[i]) + "\r\n";
+        text += host::EncodeCp1252(game::HighNames[i]) + ":" +
+                host::NumberText(game::HighScores[i]) + "\r\n";
     }
     const ScorePaths paths = Paths();
     bool saved;
@@ -224,7 +225,7 @@ void SaveHighScores() {
 
 void CheckHighScore() {
     LoadHighScores();
-    const double score = Game.Score;
+    const double score = game::Game.Score;
     if (Place(score) == 0) {
         return;
     }
@@ -245,15 +246,15 @@ void CheckHighScore() {
         const int place = Place(score);
         if (place != 0) {
             for (int j = kEntries; j > place; --j) {
-                HighScores[j] = HighScores[j - 1];
-                HighNames[j] = HighNames[j - 1];
+                game::HighScores[j] = game::HighScores[j - 1];
+                game::HighNames[j] = game::HighNames[j - 1];
             }
-            HighScores[place] = score;
-            HighNames[place] = name;
+            game::HighScores[place] = score;
+            game::HighNames[place] = name;
             SaveHighScores();
         }
     }
-    ShowHighScores();
+    ui::ShowHighScores();
 }
 
-}  // namespace Pulzan
+}  // namespace store

@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace store {
 // The five-entry table in "scores.lst".
 void LoadHighScores();
 void SaveHighScores();
 void CheckHighScore();
-}  // namespace Pulzan
+}  // namespace store

@@ -15,7 +15,7 @@
 #include "host/numeric.h"
 #include "host/profile.h"
 
-namespace Pulzan {
+namespace store {
 namespace {
 
 constexpr const char* kSection = "Pulzan32";
@@ -43,15 +43,15 @@ void LoadSettings() {
     // quotes) is any other character and gives level 0.
     if (level.empty() || level == " ") {
         DefaultSettings();
-        StartingLevel = 0;
+        game::StartingLevel = 0;
         file.emplace(SettingsPath());  // the flags come from the file as the defaults left it
     } else {
-        StartingLevel = host::Val(level);
+        game::StartingLevel = host::Val(level);
     }
     // Only a capital T counts as true.
-    FillLines = ReadSetting("Fill Lines") == "T";
-    PlaySounds = ReadSetting("Play Sounds") == "T";
-    HideSplash = ReadSetting("Hide Splash") == "T";
+    game::FillLines = ReadSetting("Fill Lines") == "T";
+    game::PlaySounds = ReadSetting("Play Sounds") == "T";
+    game::HideSplash = ReadSetting("Hide Splash") == "T";
 }
 
 void SaveSettings() {
@@ -61,20 +61,20 @@ void SaveSettings() {
     // full disk leaves either the old options or the new ones, never a mix.
     // A failed write leaves the values in memory; the next run applies the
     // defaults again.
-    const std::string level = host::NumberText(StartingLevel);
+    const std::string level = host::NumberText(game::StartingLevel);
     const host::ProfileEntry entries[] = {{"Starting Level", level},
-                                          {"Fill Lines", FlagText(FillLines)},
-                                          {"Play Sounds", FlagText(PlaySounds)},
-                                          {"Hide Splash", FlagText(HideSplash)}};
+                                          {"Fill Lines", FlagText(game::FillLines)},
+                                          {"Play Sounds", FlagText(game::PlaySounds)},
+                                          {"Hide Splash", FlagText(game::HideSplash)}};
     host::WriteProfileStrings(kSection, entries, SettingsPath());
 }
 
 void DefaultSettings() {
-    StartingLevel = 0;
-    FillLines = false;
-    PlaySounds = false;
-    HideSplash = false;
+    game::StartingLevel = 0;
+    game::FillLines = false;
+    game::PlaySounds = false;
+    game::HideSplash = false;
     SaveSettings();
 }
 
-}  // namespace Pulzan
+}  // namespace store

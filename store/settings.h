@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace store {
 // The four options in "Pulzan32.ini", section "Pulzan32".
 void LoadSettings();
 void SaveSettings();
 void DefaultSettings();
-}  // namespace Pulzan
+}  // namespace store

@@ -7,7 +7,7 @@
 #include "game/game_state.h"
 #include "host/host.h"
 
-namespace Pulzan {
+namespace ui {
 
 namespace {
 
@@ -19,12 +19,12 @@ void DrawBoard() {
     host::Canvas& canvas = host::GetCanvas();
     // Only the cells that differ from the snapshot are repainted, into the
     // buffer, whose board image starts at pixel (1, 1).
-    for (int c = 1; c <= kColumns; ++c) {
-        for (int r = 1; r <= kRows; ++r) {
-            const int v = Game.Board[c][r];
-            if (v != PrevGame.Board[c][r]) {
-                canvas.BitBlt(Game.BufferDC, kTile * (c - 1) + 1, kTile * (r - 1) + 1, kTile, kTile,
-                              Game.TileDC[v], 0, 0);
+    for (int c = 1; c <= game::kColumns; ++c) {
+        for (int r = 1; r <= game::kRows; ++r) {
+            const int v = game::Game.Board[c][r];
+            if (v != game::PrevGame.Board[c][r]) {
+                canvas.BitBlt(game::Game.BufferDC, kTile * (c - 1) + 1, kTile * (r - 1) + 1, kTile,
+                              kTile, game::Game.TileDC[v], 0, 0);
             }
         }
     }
@@ -36,8 +36,8 @@ void DrawBoard() {
 }
 
 void CopyBuffer() {
-    host::GetCanvas().BitBlt(Game.BoardDC, 0, 0, kTile * kColumns, kTile * kRows, Game.BufferDC, 1,
-                             1);
+    host::GetCanvas().BitBlt(game::Game.BoardDC, 0, 0, kTile * game::kColumns, kTile * game::kRows,
+                             game::Game.BufferDC, 1, 1);
 }
 
-}  // namespace Pulzan
+}  // namespace ui

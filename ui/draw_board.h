@@ -3,10 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace ui {
 // Repaints into the buffer the cells that differ from PrevGame.Board, then
 // copies the buffer onto the visible board.
 void DrawBoard();
 // The buffer copy alone: picBoard2 from pixel (1, 1) onto picBoard at (0, 0).
 void CopyBuffer();
-}  // namespace Pulzan
+}  // namespace ui

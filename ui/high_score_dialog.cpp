@@ -8,15 +8,15 @@
 #include "host/host.h"
 #include "host/numeric.h"
 
-namespace Pulzan {
+namespace ui {
 
 void ShowHighScores() {
     host::Forms& forms = host::GetForms();
     for (int i = 1; i <= 5; ++i) {
-        forms.SetLabel(host::Label::HighName, i, HighNames[i]);
-        forms.SetLabel(host::Label::HighScore, i, host::NumberText(HighScores[i]));
+        forms.SetLabel(host::Label::HighName, i, game::HighNames[i]);
+        forms.SetLabel(host::Label::HighScore, i, host::NumberText(game::HighScores[i]));
     }
     forms.Show(host::Form::HighScore, true);
 }
 
-}  // namespace Pulzan
+}  // namespace ui

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-namespace Pulzan {
+namespace ui {
 // Fills frmHighScore from the table and shows it modally.
 void ShowHighScores();
-}  // namespace Pulzan
+}  // namespace ui

@@ -18,9 +18,7 @@
 #include "ui/draw_board.h"
 #include "ui/high_score_dialog.h"
 
-namespace frmPulzan {
-
-using namespace Pulzan;
+namespace ui::frmPulzan {
 
 void Form_Load() {
     host::GetCanvas().SetNextPicture(0);  // the preview stays empty until the first spawn
@@ -28,15 +26,15 @@ void Form_Load() {
     // With PieceState still 0 none of these finds a case to act on: the
     // board stays empty and the calls only snapshot and draw (with handles
     // that are still 0, so nothing shows).
-    Game.CurPiece = 5;
-    Game.PieceX = 5;
-    Game.PieceY = 5;
-    MoveDown();
-    MoveLeft();
-    MoveRight();
-    RotatePiece();
+    game::Game.CurPiece = 5;
+    game::Game.PieceX = 5;
+    game::Game.PieceY = 5;
+    game::MoveDown();
+    game::MoveLeft();
+    game::MoveRight();
+    game::RotatePiece();
 
-    LoadHighScores();
+    store::LoadHighScores();
 }
 
 void Form_Activate() {
@@ -44,32 +42,32 @@ void Form_Activate() {
 }
 
 void Form_KeyDown(int keyCode) {
-    if (Game.GameRunning != 0 && !NewPieceDue && !Paused) {
+    if (game::Game.GameRunning != 0 && !game::NewPieceDue && !game::Paused) {
         switch (keyCode) {
             case host::kKeyLeft:
-                MoveLeft();
+                game::MoveLeft();
                 break;
             case host::kKeyRight:
-                MoveRight();
+                game::MoveRight();
                 break;
             case host::kKeyUp:
             case host::kKeyClear:
-                RotatePiece();
+                game::RotatePiece();
                 break;
             case host::kKeyDown:
-                Dropping = true;
-                if (DropStartRow == 0) {  // the first press of this piece counts
-                    DropStartRow = Game.PieceY;
+                game::Dropping = true;
+                if (game::DropStartRow == 0) {  // the first press of this piece counts
+                    game::DropStartRow = game::Game.PieceY;
                 }
                 break;
             case host::kKeyP:
-                Paused = true;
+                game::Paused = true;
                 break;
             default:
                 break;
         }
-    } else if (keyCode == host::kKeyP && Game.GameRunning != 0 && Paused) {
-        Paused = false;
+    } else if (keyCode == host::kKeyP && game::Game.GameRunning != 0 && game::Paused) {
+        game::Paused = false;
     }
 }
 
@@ -77,8 +75,8 @@ void Form_Resize() {
     // Restoring a minimised window pauses a running game, so that the player
     // finds it where it was.
     if (host::GetForms().WindowState(host::Form::Pulzan) == host::kNormal &&
-        Game.GameRunning != 0) {
-        Paused = true;
+        game::Game.GameRunning != 0) {
+        game::Paused = true;
     }
 }
 
@@ -90,8 +88,8 @@ void Form_Unload() {
     } catch (const std::exception&) {
     }
     try {
-        if (PlaySounds) {
-            StopMusic();
+        if (game::PlaySounds) {
+            sound::StopMusic();
         }
     } catch (const std::exception&) {
     }
@@ -105,15 +103,15 @@ void mnuNewGame_Click() {
     forms.SetMenuEnabled(host::MenuItem::EndGame, true);
     forms.SetMenuEnabled(host::MenuItem::HighScore, false);
     forms.SetMenuEnabled(host::MenuItem::Pause, true);
-    NewGame();  // returns when the game is over
+    game::NewGame();  // returns when the game is over
 }
 
 void mnuPause_Click() {
-    Paused = !Paused;
+    game::Paused = !game::Paused;
 }
 
 void mnuEndGame_Click() {
-    GameOver = true;
+    game::GameOver = true;
 }
 
 void mnuHighScore_Click() {
@@ -125,15 +123,15 @@ void mnuExit_Click() {
 }
 
 void mnuInstruct_Click() {
-    if (Game.GameRunning != 0) {
-        Paused = true;
+    if (game::Game.GameRunning != 0) {
+        game::Paused = true;
     }
     host::GetForms().Show(host::Form::Instruct, true);
 }
 
 void mnuAbout_Click() {
-    if (Game.GameRunning != 0) {
-        Paused = true;
+    if (game::Game.GameRunning != 0) {
+        game::Paused = true;
     }
     host::GetForms().Show(host::Form::About, true);
 }
@@ -167,4 +165,4 @@ void Click(host::MenuItem item) {
     }
 }
 
-}  // namespace frmPulzan
+}  // namespace ui::frmPulzan

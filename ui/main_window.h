@@ -6,7 +6,7 @@
 // forwards its events here; the scripted host calls them in tests.
 #pragma once
 #include "host/forms.h"
-namespace frmPulzan {
+namespace ui::frmPulzan {
 void Form_Load();
 void Form_Activate();
 void Form_KeyDown(int keyCode);
@@ -22,4 +22,4 @@ void mnuInstruct_Click();
 void mnuAbout_Click();
 // Runs the handler of a menu item.
 void Click(host::MenuItem item);
-}  // namespace frmPulzan
+}  // namespace ui::frmPulzan

@@ -4,8 +4,8 @@
 
 // The logic of the options dialog frmOptions; the Qt dialog forwards to it.
 #pragma once
-namespace frmOptions {
+namespace ui::frmOptions {
 void txtStartingLevel_LostFocus();
 void cmdOk_Click();
 void Command1_Click();
-}  // namespace frmOptions
+}  // namespace ui::frmOptions

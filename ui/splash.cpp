@@ -9,14 +9,14 @@
 #include "sound/sound.h"
 #include "store/settings.h"
 
-namespace frmSplash {
+namespace ui::frmSplash {
 
 void Form_Activate() {
     host::Runtime& runtime = host::GetRuntime();
     host::Forms& forms = host::GetForms();
     runtime.DoEvents();
     forms.SetCaption(host::Form::Splash, "Pulzan32 - Cargando Opciones");
-    Pulzan::LoadSettings();
+    store::LoadSettings();
     forms.SetCaption(host::Form::Splash, "Pulzan32 - Cargando Formularios");
     // Every form but the options dialog, each running its load step; the main
     // window's reads the high-score file.
@@ -25,12 +25,12 @@ void Form_Activate() {
     forms.Load(host::Form::About);
     forms.Load(host::Form::Instruct);
     forms.Load(host::Form::Pulzan);
-    if (Pulzan::PlaySounds) {
-        Pulzan::PlaySound("Sound4.wav");
+    if (game::PlaySounds) {
+        sound::PlaySound("Sound4.wav");
     }
     runtime.DoEvents();
     forms.SetCaption(host::Form::Splash, "Pulzan32 - Carga finada");
-    if (Pulzan::HideSplash) {
+    if (game::HideSplash) {
         forms.Hide(host::Form::Splash);
         forms.Show(host::Form::Pulzan, false);
     } else {
@@ -44,4 +44,4 @@ void cmdOk_Click() {
     forms.Show(host::Form::Pulzan, false);
 }
 
-}  // namespace frmSplash
+}  // namespace ui::frmSplash

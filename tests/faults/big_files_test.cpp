@@ -81,21 +81,21 @@ TEST_F(BigFilesTest, SettingsFilesOfAHundredMegabytes) {
     for (const auto& c : cases) {
         WriteHuge(s.ini(), c.head, c.pattern);
         const std::string before = Identity(s.ini());
-        Pulzan::StartingLevel = 9;
-        Pulzan::HideSplash = true;
+        game::StartingLevel = 9;
+        game::HideSplash = true;
         const std::size_t read0 = BytesRead();
-        Pulzan::LoadSettings();
+        store::LoadSettings();
         EXPECT_LT(BytesRead() - read0, kReadBound) << c.name;
-        EXPECT_EQ(Pulzan::StartingLevel, c.level) << c.name;
-        EXPECT_EQ(Pulzan::FillLines, c.fill) << c.name;
-        EXPECT_FALSE(Pulzan::HideSplash) << c.name;
+        EXPECT_EQ(game::StartingLevel, c.level) << c.name;
+        EXPECT_EQ(game::FillLines, c.fill) << c.name;
+        EXPECT_FALSE(game::HideSplash) << c.name;
 
         // The options dialog saves: the values stay in memory, the file as it was.
-        Pulzan::StartingLevel = 2;
+        game::StartingLevel = 2;
         const std::size_t read1 = BytesRead();
-        Pulzan::SaveSettings();
+        store::SaveSettings();
         EXPECT_LT(BytesRead() - read1, kReadBound) << c.name;
-        EXPECT_EQ(Pulzan::StartingLevel, 2) << c.name;
+        EXPECT_EQ(game::StartingLevel, 2) << c.name;
         EXPECT_EQ(Identity(s.ini()), before) << c.name;
         EXPECT_TRUE(faults::Temporaries(s.config()).empty()) << c.name;
     }
@@ -127,7 +127,7 @@ TEST_F(BigFilesTest, ScoreFilesOfAHundredMegabytes) {
         WriteHuge(s.scores(), c.head, c.pattern);
         const std::string before = Identity(s.scores());
         const std::size_t read0 = BytesRead();
-        Pulzan::LoadHighScores();
+        store::LoadHighScores();
         EXPECT_LT(BytesRead() - read0, kReadBound) << c.name;
         EXPECT_TRUE(faults::CurrentTable() == c.table) << c.name;
         EXPECT_EQ(Identity(s.scores()), before) << c.name << ": loading changes nothing";
@@ -145,13 +145,13 @@ TEST_F(BigFilesTest, ScoreFilesOfAHundredMegabytes) {
 // box takes them, lies within the bound and is read whole.
 TEST_F(BigFilesTest, TheLongestNamesTheGameWritesComeBackWhole) {
     for (int i = 1; i <= 5; ++i) {
-        Pulzan::HighNames[i] = std::string(32767, static_cast<char>('a' + i));
-        Pulzan::HighScores[i] = 1e15 - i;
+        game::HighNames[i] = std::string(32767, static_cast<char>('a' + i));
+        game::HighScores[i] = 1e15 - i;
     }
     const faults::Table table = faults::CurrentTable();
-    Pulzan::SaveHighScores();
-    Pulzan::ResetModule();
-    Pulzan::LoadHighScores();
+    store::SaveHighScores();
+    game::ResetModule();
+    store::LoadHighScores();
     EXPECT_TRUE(faults::CurrentTable() == table);
 }
 

@@ -52,13 +52,13 @@ inline constexpr Version kVersions[2] = {
 
 inline void Apply(const Version& v) {
     for (int i = 0; i < 5; ++i) {
-        Pulzan::HighNames[i + 1] = v.names[i];
-        Pulzan::HighScores[i + 1] = v.scores[i];
+        game::HighNames[i + 1] = v.names[i];
+        game::HighScores[i + 1] = v.scores[i];
     }
-    Pulzan::StartingLevel = v.level;
-    Pulzan::FillLines = v.fill;
-    Pulzan::PlaySounds = v.sounds;
-    Pulzan::HideSplash = v.splash;
+    game::StartingLevel = v.level;
+    game::FillLines = v.fill;
+    game::PlaySounds = v.sounds;
+    game::HideSplash = v.splash;
 }
 
 using ::CurrentTable;
@@ -75,9 +75,9 @@ inline Table TableOf(const Version& v) {
 
 // Ends a game with score; the input box answers name.
 inline void EndGameWith(host::ScriptedHost& h, int score, const std::string& name) {
-    Pulzan::Game.Score = score;
+    game::Game.Score = score;
     h.onInputBox = [name](const std::string&, const std::string&) { return name; };
-    Pulzan::CheckHighScore();
+    store::CheckHighScore();
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

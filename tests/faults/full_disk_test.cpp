@@ -27,7 +27,7 @@ using faults::ReadBytes;
 class FullDiskTest : public ::testing::Test {
   protected:
     FullDiskTest() {
-        Pulzan::ResetModule();
+        game::ResetModule();
         host::Set(&h);
     }
     ~FullDiskTest() override { host::Set(nullptr); }
@@ -47,17 +47,17 @@ class FullDiskTest : public ::testing::Test {
             std::filesystem::create_directories(dir);
         }
         faults::Apply(kVersions[0]);
-        Pulzan::SaveHighScores();
-        Pulzan::SaveSettings();
+        store::SaveHighScores();
+        store::SaveSettings();
         const std::string scoresBefore = ReadBytes(scores);
         const std::string iniBefore = ReadBytes(ini);
         ASSERT_FALSE(scoresBefore.empty());
         ASSERT_FALSE(iniBefore.empty());
 
         fill();
-        Pulzan::ResetModule();
-        Pulzan::LoadSettings();
-        Pulzan::LoadHighScores();
+        game::ResetModule();
+        store::LoadSettings();
+        store::LoadHighScores();
         EXPECT_EQ(faults::CurrentTable(), faults::TableOf(kVersions[0]));
         faults::EndGameWith(h, 450, "Zoe");
         EXPECT_EQ(ReadBytes(scores), scoresBefore);
@@ -65,27 +65,27 @@ class FullDiskTest : public ::testing::Test {
         const faults::Table run = {
             {"Ana", 500}, {"Zoe", 450}, {"Bea", 400}, {"Cris", 300}, {"Xuan", 250}};
         EXPECT_EQ(faults::CurrentTable(), run);
-        Pulzan::LoadHighScores();
+        store::LoadHighScores();
         EXPECT_EQ(faults::CurrentTable(), run);
         EXPECT_EQ(ReadBytes(scores), scoresBefore);
         EXPECT_FALSE(faults::Exists(h.userDataDir + "/scores.lst"));
 
         // The options dialog's OK: the save fails, the options stay.
-        EXPECT_EQ(Pulzan::StartingLevel, 3);
-        Pulzan::StartingLevel = 7;
-        Pulzan::FillLines = false;
-        Pulzan::SaveSettings();
+        EXPECT_EQ(game::StartingLevel, 3);
+        game::StartingLevel = 7;
+        game::FillLines = false;
+        store::SaveSettings();
         EXPECT_EQ(ReadBytes(ini), iniBefore);
-        EXPECT_EQ(Pulzan::StartingLevel, 7);
-        EXPECT_FALSE(Pulzan::FillLines);
+        EXPECT_EQ(game::StartingLevel, 7);
+        EXPECT_FALSE(game::FillLines);
 
         // A first start on the full disk runs on the defaults.
         h.configDir = emptyConfig;
-        Pulzan::LoadSettings();
-        EXPECT_EQ(Pulzan::StartingLevel, 0);
+        store::LoadSettings();
+        EXPECT_EQ(game::StartingLevel, 0);
         EXPECT_FALSE(faults::Exists(emptyConfig + "/Pulzan32.ini"));
         h.configDir = base + "/config";
-        Pulzan::StartingLevel = 7;
+        game::StartingLevel = 7;
 
         for (const std::string& dir : {h.appPath, h.configDir, emptyConfig}) {
             EXPECT_TRUE(faults::Temporaries(dir).empty()) << dir;
@@ -93,10 +93,10 @@ class FullDiskTest : public ::testing::Test {
 
         release();
         faults::EndGameWith(h, 260, "Pin");
-        Pulzan::SaveSettings();
+        store::SaveSettings();
         EXPECT_EQ(ReadBytes(scores), "Ana:500\r\nZoe:450\r\nBea:400\r\nCris:300\r\nPin:260\r\n");
-        Pulzan::LoadSettings();
-        EXPECT_EQ(Pulzan::StartingLevel, 7);
+        store::LoadSettings();
+        EXPECT_EQ(game::StartingLevel, 7);
     }
 
     host::ScriptedHost h;

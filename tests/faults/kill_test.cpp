@@ -73,8 +73,8 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
     std::set<std::string> wholeScores, wholeSettings;
     for (const faults::Version& v : {kVersions[1], kVersions[0]}) {
         faults::Apply(v);
-        Pulzan::SaveHighScores();
-        Pulzan::SaveSettings();
+        store::SaveHighScores();
+        store::SaveSettings();
         wholeScores.insert(faults::ReadBytes(ref.scores()));
         wholeSettings.insert(faults::ReadBytes(ref.ini()));
     }
@@ -84,8 +84,8 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
     // The files start as the first version.
     Aim(h, s);
     faults::Apply(kVersions[0]);
-    Pulzan::SaveHighScores();
-    Pulzan::SaveSettings();
+    store::SaveHighScores();
+    store::SaveSettings();
 
     const std::string tmp = s.root + "/tmp";
     std::filesystem::create_directories(tmp);
@@ -120,10 +120,10 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
     EXPECT_FALSE(faults::Exists(s.userScores())) << "the program directory could be written";
 
     // The next save clears the last one's, and the files read as one version.
-    Pulzan::LoadHighScores();
-    Pulzan::LoadSettings();
-    Pulzan::SaveHighScores();
-    Pulzan::SaveSettings();
+    store::LoadHighScores();
+    store::LoadSettings();
+    store::SaveHighScores();
+    store::SaveSettings();
     EXPECT_TRUE(faults::Temporaries(s.app()).empty());
     EXPECT_TRUE(faults::Temporaries(s.config()).empty());
     EXPECT_TRUE(wholeScores.count(faults::ReadBytes(s.scores())));

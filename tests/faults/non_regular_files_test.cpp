@@ -120,17 +120,17 @@ TEST_F(NonRegularFilesTest, TheGameStartsAndSavesAround) {
             const mode_t type = TypeAt(at);
             Bounded([&] {
                 std::string failed;
-                Pulzan::LoadSettings();
-                if (Pulzan::StartingLevel != 0 || Pulzan::FillLines) {
+                store::LoadSettings();
+                if (game::StartingLevel != 0 || game::FillLines) {
                     failed += "options not the defaults\n";
                 }
-                Pulzan::LoadHighScores();
+                store::LoadHighScores();
                 if (!(faults::CurrentTable() == faults::Table(5, faults::Entry{"Naide", 0}))) {
                     failed += "table not the defaults\n";
                 }
                 faults::EndGameWith(h, 70, "Ana");
-                Pulzan::ResetModule();  // a new start
-                Pulzan::LoadHighScores();
+                game::ResetModule();  // a new start
+                store::LoadHighScores();
                 if (!(faults::CurrentTable()[0] == faults::Entry{"Ana", 70})) {
                     failed += "the entry was not saved where it could be\n";
                 }

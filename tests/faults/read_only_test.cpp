@@ -65,16 +65,16 @@ class ReadOnlyTest : public ::testing::Test {
 
     // Lays out the files of the first version in a fresh scratch tree.
     void Prepare(const faults::Scratch& s, const Case& c) {
-        Pulzan::ResetModule();
+        game::ResetModule();
         h.appPath = s.app();
         h.configDir = s.config();
         h.userDataDir = s.data();
         faults::Apply(kVersions[0]);
-        Pulzan::SaveHighScores();
+        store::SaveHighScores();
         if (c.iniExists) {
-            Pulzan::SaveSettings();
+            store::SaveSettings();
         }
-        Pulzan::ResetModule();
+        game::ResetModule();
     }
 
     // A run of the game on the prepared tree.
@@ -84,10 +84,10 @@ class ReadOnlyTest : public ::testing::Test {
         const std::string iniBefore = ReadBytes(s.ini());
         const bool scoresWritable = !c.appDir && !c.scoresFile;
 
-        Pulzan::LoadSettings();
-        check.Equal(Pulzan::StartingLevel, c.iniExists ? 3.0 : 0.0, "level read");
-        check.Equal(Pulzan::FillLines, c.iniExists, "fill read");
-        Pulzan::LoadHighScores();
+        store::LoadSettings();
+        check.Equal(game::StartingLevel, c.iniExists ? 3.0 : 0.0, "level read");
+        check.Equal(game::FillLines, c.iniExists, "fill read");
+        store::LoadHighScores();
         check.Equal(faults::CurrentTable(), faults::TableOf(kVersions[0]), "table read");
 
         faults::EndGameWith(h, 450, "Zoe");
@@ -95,7 +95,7 @@ class ReadOnlyTest : public ::testing::Test {
         const faults::Table run = {
             {"Ana", 500}, {"Zoe", 450}, {"Bea", 400}, {"Cris", 300}, {"Xuan", 250}};
         check.Equal(faults::CurrentTable(), run, "table after two games");
-        Pulzan::LoadHighScores();
+        store::LoadHighScores();
         check.Equal(faults::CurrentTable(), run, "table loaded again");
         if (!scoresWritable) {
             check.Equal(ReadBytes(s.scores()), scoresBefore, "score file");
@@ -103,11 +103,11 @@ class ReadOnlyTest : public ::testing::Test {
             check.Equal(faults::Exists(s.userScores()), !c.dataDir, "user copy exists");
         }
 
-        Pulzan::StartingLevel = 7;
-        Pulzan::HideSplash = false;
-        Pulzan::SaveSettings();
-        check.Equal(Pulzan::StartingLevel, 7.0, "level kept");
-        check.Equal(Pulzan::HideSplash, false, "splash option kept");
+        game::StartingLevel = 7;
+        game::HideSplash = false;
+        store::SaveSettings();
+        check.Equal(game::StartingLevel, 7.0, "level kept");
+        check.Equal(game::HideSplash, false, "splash option kept");
         if (c.configDir || c.iniFile) {
             check.Equal(ReadBytes(s.ini()), iniBefore, "settings file");
             check.Equal(faults::Exists(s.ini()), c.iniExists, "settings file exists");
@@ -236,12 +236,12 @@ TEST_F(ReadOnlyTest, AnUnusableUserCopyDoesNotBlockTheSaves) {
                     std::_Exit(2);
                 }
                 Checks check;
-                Pulzan::ResetModule();
-                Pulzan::LoadHighScores();
+                game::ResetModule();
+                store::LoadHighScores();
                 faults::EndGameWith(h, 450, "Zoe");
                 faults::EndGameWith(h, 250, "Xuan");
-                Pulzan::ResetModule();  // the next start
-                Pulzan::LoadHighScores();
+                game::ResetModule();  // the next start
+                store::LoadHighScores();
                 check.Equal(faults::CurrentTable(), run, "table at the next start");
                 for (const std::string& failure : check.failed) {
                     std::fprintf(stderr, "%s\n", failure.c_str());

@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     host::Set(&h);
     for (unsigned round = 0;; ++round) {
         faults::Apply(faults::kVersions[round % 2]);
-        Pulzan::SaveHighScores();
-        Pulzan::SaveSettings();
+        store::SaveHighScores();
+        store::SaveSettings();
         if (round == 0) {
             std::puts("saving");
             std::fflush(stdout);

@@ -18,7 +18,7 @@ namespace faults {
 class ScratchGameTest : public ::testing::Test {
   protected:
     ScratchGameTest() {
-        Pulzan::ResetModule();
+        game::ResetModule();
         host::Set(&h);
         h.appPath = s.app();
         h.configDir = s.config();

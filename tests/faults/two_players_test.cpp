@@ -47,7 +47,7 @@ void Meet(int toOther, int fromOther) {
     h.configDir = dirs.config();
     h.userDataDir = dirs.data();
     host::Set(&h);
-    Pulzan::ResetModule();
+    game::ResetModule();
     for (int round = 0; round < kRounds; ++round) {
         bool asked = false;
         h.onInputBox = [&](const std::string&, const std::string&) {
@@ -56,8 +56,8 @@ void Meet(int toOther, int fromOther) {
             return NameOf(round, player);
         };
         Meet(toOther, fromOther);
-        Pulzan::Game.Score = ScoreOf(round, player);
-        Pulzan::CheckHighScore();
+        game::Game.Score = ScoreOf(round, player);
+        store::CheckHighScore();
         if (!asked) {
             Meet(toOther, fromOther);
         }
@@ -101,8 +101,8 @@ TEST_F(TwoPlayersTest, NoEntryIsLostWhenTwoCopiesSaveAtOnce) {
         h.appPath = dirs.app();
         h.configDir = dirs.config();
         h.userDataDir = dirs.data();
-        Pulzan::ResetModule();
-        Pulzan::LoadHighScores();
+        game::ResetModule();
+        store::LoadHighScores();
         const faults::Table table = faults::CurrentTable();
         EXPECT_EQ(faults::Exists(dirs.userScores()), readOnlyApp);
         // Every entry that scores above the last of the final table is in it.
@@ -122,7 +122,7 @@ TEST_F(TwoPlayersTest, NoEntryIsLostWhenTwoCopiesSaveAtOnce) {
 // Another process holds the lock and never lets go: the save waits a short
 // while, then goes ahead.
 TEST_F(TwoPlayersTest, ALockThatIsNeverFreedDoesNotStopTheSave) {
-    Pulzan::LoadHighScores();
+    store::LoadHighScores();
     const host::FileLock other(s.app(), 0);
     ASSERT_TRUE(other.Held());
     faults::EndGameWith(h, 70, "Ana");

@@ -55,7 +55,7 @@ inline host::ScriptedHost& FreshHost() {
     std::filesystem::remove_all(h.root + "/data", ec);
     h.ClearLog();
     h.onInputBox = nullptr;
-    Pulzan::ResetModule();
+    game::ResetModule();
     return h;
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 
 struct Entry {
     std::string name;
@@ -49,7 +49,7 @@ void Scramble() {
 // same bytes.
 void CheckRoundTrip(const std::string& file) {
     const std::vector<Entry> table = Table();
-    SaveHighScores();
+    store::SaveHighScores();
     const std::string saved = fuzz::ReadFile(file);
     const std::vector<host::LineWithEnd> lines = host::SplitLines(saved);
     FUZZ_CHECK(lines.size() == 5);
@@ -58,9 +58,9 @@ void CheckRoundTrip(const std::string& file) {
         FUZZ_CHECK(l.text.find(':') != std::string_view::npos);
     }
     Scramble();
-    LoadHighScores();
+    store::LoadHighScores();
     FUZZ_CHECK(Table() == table);
-    SaveHighScores();
+    store::SaveHighScores();
     FUZZ_CHECK(fuzz::ReadFile(file) == saved);
 }
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteFile(file, bytes);
 
     Scramble();
-    LoadHighScores();
+    store::LoadHighScores();
     FUZZ_CHECK(fuzz::ReadFile(file) == bytes);
     for (const Entry& e : Table()) {
         FUZZ_CHECK(std::isfinite(e.score));
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     h.onInputBox = [&typed](const std::string&, const std::string&) { return typed; };
     h.onModal = nullptr;
     const std::vector<Entry> before = Table();
-    CheckHighScore();
+    store::CheckHighScore();
     const std::vector<Entry> after = Table();
     int place = 0;
     while (place < 5 && !(score >= before[place].score)) {
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(std::equal(before.begin() + place, before.end() - 1, after.begin() + place + 1));
     }
     Scramble();
-    LoadHighScores();
+    store::LoadHighScores();
     std::vector<Entry> stored = after;
     for (Entry& e : stored) {
         e.name = host::DecodeCp1252(host::EncodeCp1252(e.name));

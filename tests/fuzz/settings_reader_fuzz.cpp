@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckProfileReads(bytes, ini);
 
-    using namespace Pulzan;
+    using namespace game;
     const std::string level = host::ReadProfileString("Pulzan32", "Starting Level", "", 2, ini);
-    LoadSettings();
+    store::LoadSettings();
     FUZZ_CHECK(StartingLevel >= 0 && StartingLevel <= 9 &&
                StartingLevel == std::trunc(StartingLevel));
     const std::string after = fuzz::ReadFile(ini);
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FillLines = !fill;
     PlaySounds = !sounds;
     HideSplash = !splash;
-    LoadSettings();
+    store::LoadSettings();
     FUZZ_CHECK(StartingLevel == levelBefore && FillLines == fill && PlaySounds == sounds &&
                HideSplash == splash);
     FUZZ_CHECK(fuzz::ReadFile(ini) == after);

@@ -167,7 +167,7 @@ void CheckProfileWrites(FuzzedDataProvider& in, const std::string& before,
 }
 
 void CheckSaveSettings(FuzzedDataProvider& in, const std::string& before, const std::string& ini) {
-    using namespace Pulzan;
+    using namespace game;
     fuzz::WriteFile(ini, before);
     const int level = in.ConsumeIntegralInRange(0, 9);
     const bool fill = in.ConsumeBool(), sounds = in.ConsumeBool(), splash = in.ConsumeBool();
@@ -175,19 +175,19 @@ void CheckSaveSettings(FuzzedDataProvider& in, const std::string& before, const 
     FillLines = fill;
     PlaySounds = sounds;
     HideSplash = splash;
-    SaveSettings();
+    store::SaveSettings();
     const std::string saved = fuzz::ReadFile(ini);
 
     StartingLevel = -1;
     FillLines = !fill;
     PlaySounds = !sounds;
     HideSplash = !splash;
-    LoadSettings();
+    store::LoadSettings();
     FUZZ_CHECK(StartingLevel == level && FillLines == fill && PlaySounds == sounds &&
                HideSplash == splash);
     FUZZ_CHECK(fuzz::ReadFile(ini) == saved);  // the load found a level and wrote nothing
 
-    SaveSettings();
+    store::SaveSettings();
     FUZZ_CHECK(fuzz::ReadFile(ini) == saved);
 }
 

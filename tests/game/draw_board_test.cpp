@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 using TileCopy = host::ScriptedHost::TileCopy;
 
 class DrawBoardTest : public ScriptedTest {
@@ -27,7 +27,7 @@ TEST_F(DrawBoardTest, RepaintsExactlyTheChangedCellsColumnByColumnThenCopies) {
     PrevGame.Board[2][5] = 4;  // emptied
     Game.Board[2][4] = 6;
     Game.Board[6][9] = PrevGame.Board[6][9] = 2;  // unchanged
-    DrawBoard();
+    ui::DrawBoard();
     EXPECT_EQ(h.TileCopies(),
               (std::vector<TileCopy>{{1, 1, 3}, {2, 4, 6}, {2, 5, 0}, {10, 18, 7}}));
     EXPECT_EQ(h.BoardCopies().size(), 1u);
@@ -43,13 +43,13 @@ TEST_F(DrawBoardTest, SwitchesRetainedImageOffBeforeTheCopy) {
     h.SetAutoRedraw(host::Picture::Board, true);
     h.ClearLog();
     Game.Board[3][3] = 1;
-    DrawBoard();
+    ui::DrawBoard();
     EXPECT_EQ(h.TileCopies(), (std::vector<TileCopy>{{3, 3, 1}}));
     EXPECT_EQ(h.Calls("AutoRedraw"), std::vector<std::string>{"AutoRedraw Board 0"});
     EXPECT_EQ(h.BoardCopies(h.Find("AutoRedraw")).size(), 1u) << "the copy comes after";
     h.ClearLog();
     PrevGame = Game;
-    DrawBoard();  // already off: left alone
+    ui::DrawBoard();  // already off: left alone
     EXPECT_EQ(h.BoardCopies().size(), 1u);
     EXPECT_EQ(h.log.size(), 1u) << "nothing but the copy";
 }
@@ -57,7 +57,7 @@ TEST_F(DrawBoardTest, SwitchesRetainedImageOffBeforeTheCopy) {
 TEST_F(DrawBoardTest, BeforeTheFirstGameTheHandlesAreZeroAndNothingShows) {
     Game = GameState{};
     Game.Board[4][4] = 5;
-    DrawBoard();
+    ui::DrawBoard();
     EXPECT_EQ(h.Calls("BitBlt"), (std::vector<std::string>{"BitBlt 0 49 49 16 16 0 0 0",
                                                            "BitBlt 0 0 0 160 288 0 1 1"}));
     EXPECT_EQ(h.BufferTile(4, 4), 0);
@@ -67,7 +67,7 @@ TEST_F(DrawBoardTest, BeforeTheFirstGameTheHandlesAreZeroAndNothingShows) {
 TEST_F(DrawBoardTest, CopyBufferAloneShowsWhatTheBufferHolds) {
     h.BitBlt(h.kBufferDC, 16 * 4 + 1, 1, 16, 16, h.HDC(host::TilePicture(2)), 0, 0);
     h.ClearLog();
-    CopyBuffer();
+    ui::CopyBuffer();
     EXPECT_EQ(h.BoardCopies().size(), 1u);
     EXPECT_EQ(h.log.size(), 1u) << "nothing but the copy";
     EXPECT_EQ(h.ScreenTile(5, 1), h.HDC(host::TilePicture(2)));

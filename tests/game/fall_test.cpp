@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 using rules_test::Place;
 using rules_test::Row;
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 using rules_test::Row;
 using rules_test::SetRow;
 

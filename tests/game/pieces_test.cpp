@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 using Cell = std::pair<int, int>;  // (column, row)
 
 std::set<Cell> Squares(int kind, int state, int px, int py) {

@@ -20,15 +20,15 @@ namespace rules_test {
 // Gives Game the handles of the host, as a new game does.
 inline void UseHostHandles(host::ScriptedHost& h) {
     for (int k = 0; k < 8; ++k) {
-        Pulzan::Game.TileDC[k] = h.HDC(host::TilePicture(k));
+        game::Game.TileDC[k] = h.HDC(host::TilePicture(k));
     }
-    Pulzan::Game.BoardDC = h.HDC(host::Picture::Board);
-    Pulzan::Game.BufferDC = h.HDC(host::Picture::Buffer);
+    game::Game.BoardDC = h.HDC(host::Picture::Board);
+    game::Game.BufferDC = h.HDC(host::Picture::Buffer);
 }
 
 // Sets the falling piece and writes its squares into the board.
 inline void Place(int kind, int state, int px, int py) {
-    using namespace Pulzan;
+    using namespace game;
     Game.CurPiece = static_cast<std::int16_t>(kind);
     Game.PieceState = static_cast<std::int16_t>(state);
     Game.PieceX = static_cast<std::int16_t>(px);
@@ -41,9 +41,9 @@ inline void Place(int kind, int state, int px, int py) {
 
 // Writes row r from ten characters: '.' an empty cell, '1'..'7' a kind.
 inline void SetRow(int r, const std::string& cells) {
-    for (int c = 1; c <= Pulzan::kColumns; ++c) {
+    for (int c = 1; c <= game::kColumns; ++c) {
         const char ch = cells[c - 1];
-        Pulzan::Game.Board[c][r] = static_cast<std::int16_t>(ch == '.' ? 0 : ch - '0');
+        game::Game.Board[c][r] = static_cast<std::int16_t>(ch == '.' ? 0 : ch - '0');
     }
 }
 
@@ -53,22 +53,22 @@ using well_text::Rows;
 // Paints every cell into the buffer and onto the screen and takes the
 // snapshot, so that later checks of the screen see the whole board.
 inline void ShowWholeBoard(host::ScriptedHost& h) {
-    using namespace Pulzan;
+    using namespace game;
     for (int c = 1; c <= kColumns; ++c) {
         for (int r = 1; r <= kRows; ++r) {
             PrevGame.Board[c][r] = -1;
         }
     }
-    DrawBoard();
+    ui::DrawBoard();
     PrevGame = Game;
     h.ClearLog();
 }
 
 // True when the screen shows every cell of Game.Board with its tile.
 inline bool ScreenShowsBoard(const host::ScriptedHost& h) {
-    for (int c = 1; c <= Pulzan::kColumns; ++c) {
-        for (int r = 1; r <= Pulzan::kRows; ++r) {
-            if (h.ScreenTile(c, r) != Pulzan::Game.TileDC[Pulzan::Game.Board[c][r]]) {
+    for (int c = 1; c <= game::kColumns; ++c) {
+        for (int r = 1; r <= game::kRows; ++r) {
+            if (h.ScreenTile(c, r) != game::Game.TileDC[game::Game.Board[c][r]]) {
                 return false;
             }
         }

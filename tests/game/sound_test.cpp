@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 
 class Sound : public ScriptedTest {};
 
@@ -30,9 +30,9 @@ TEST_F(Sound, PathsJoinTheProgramDirectoryAndQuoteTheTuneOnlyWithABlank) {
     for (const Case& c : cases) {
         h.ClearLog();
         h.appPath = c.dir;
-        PlaySound("Sound4.wav");
-        StartMusic();
-        StopMusic();
+        sound::PlaySound("Sound4.wav");
+        sound::StartMusic();
+        sound::StopMusic();
         EXPECT_EQ(h.Calls(""), (std::vector<std::string>{
                                    "Wave " + c.wave,  // asynchronous: no other flags
                                    "Mci open " + c.tune,
@@ -45,11 +45,11 @@ TEST_F(Sound, PathsJoinTheProgramDirectoryAndQuoteTheTuneOnlyWithABlank) {
 TEST_F(Sound, SoundsOffSendNothing) {
     h.now = 5000;
     MusicStart = 4900;
-    PlaySound("Sound1.wav");
-    StartMusic();
+    sound::PlaySound("Sound1.wav");
+    sound::StartMusic();
     h.now = 6000;
-    RestartMusic();
-    StopMusic();
+    sound::RestartMusic();
+    sound::StopMusic();
     EXPECT_TRUE(h.log.empty());
     EXPECT_EQ(MusicStart, 4900.0f);
 }
@@ -57,7 +57,7 @@ TEST_F(Sound, SoundsOffSendNothing) {
 TEST_F(Sound, StartMusicRecordsTheClock) {
     PlaySounds = true;
     h.now = 1234.5;
-    StartMusic();
+    sound::StartMusic();
     EXPECT_EQ(MusicStart, 1234.5f);
 }
 
@@ -76,7 +76,7 @@ TEST_F(Sound, RestartAfter150SecondsWithSoundsOnAndAfterMidnightRegardless) {
         PlaySounds = c.sounds;
         MusicStart = 40000.0f;
         h.now = 40000.0 + c.since;
-        RestartMusic();
+        sound::RestartMusic();
         SCOPED_TRACE(std::to_string(c.sounds) + " " + std::to_string(c.since));
         EXPECT_EQ(h.MusicCommands(), c.plays ? std::vector<std::string>{"play " + Tune()}
                                              : std::vector<std::string>{});

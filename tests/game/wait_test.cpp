@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 

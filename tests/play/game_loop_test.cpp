@@ -18,8 +18,8 @@
 namespace {
 
 using namespace play_test;
+using game::Game;
 using host::MenuItem;
-using Pulzan::Game;
 
 int SpawnRow(int kind) {
     return kind == 1 ? 1 : 2;
@@ -51,7 +51,7 @@ TEST_F(PlayTest, PassesSpawnFallLandAndCountInOrderOnePassPerTick) {
     const double land = 0.5 * (steps + 1);
     Menu(t0 + land + 0.6 + 0.25, MenuItem::EndGame);
 
-    frmPulzan::mnuNewGame_Click();
+    ui::frmPulzan::mnuNewGame_Click();
 
     std::vector<Seen> want = Opening();
     want.push_back({0, "Next " + std::to_string(second)});
@@ -74,14 +74,14 @@ TEST_F(PlayTest, PassesSpawnFallLandAndCountInOrderOnePassPerTick) {
 }
 
 TEST_F(PlayTest, GameEndsWithMusicOffThenMessageThenScoresThenMenus) {
-    Pulzan::PlaySounds = true;
+    game::PlaySounds = true;
     int runningAtMessage = 99;
     h.onMsgBox = [&](const std::string&, const std::string&) {
         runningAtMessage = Game.GameRunning;
     };
     Menu(h.now + 1.0, MenuItem::EndGame);
 
-    frmPulzan::Click(MenuItem::NewGame);
+    ui::frmPulzan::Click(MenuItem::NewGame);
 
     std::vector<std::string> seen;
     for (const auto& e : h.log) {
@@ -115,7 +115,7 @@ TEST_F(PlayTest, DropEarnsTheRowsFallenSinceTheFirstPress) {
     };
     for (const Case& c : {Case{"at spawn", false}, Case{"on the floor", true}}) {
         SCOPED_TRACE(c.name);
-        Pulzan::ResetModule();
+        game::ResetModule();
         h.ClearLog();
         const double t0 = h.now;
         Foresight f(t0);
@@ -124,18 +124,18 @@ TEST_F(PlayTest, DropEarnsTheRowsFallenSinceTheFirstPress) {
         int pressedRow = 0;
         Every(t0 + 0.05, 0.05, [&] {
             const bool ready = c.atFloor ? Game.PieceY == 18 : true;
-            if (ready && !Pulzan::NewPieceDue) {
+            if (ready && !game::NewPieceDue) {
                 pressedAt = h.now;
                 pressedRow = Game.PieceY;
-                frmPulzan::Form_KeyDown(host::kKeyDown);
-                frmPulzan::Form_KeyDown(host::kKeyDown);  // a second press keeps the first row
+                ui::frmPulzan::Form_KeyDown(host::kKeyDown);
+                ui::frmPulzan::Form_KeyDown(host::kKeyDown);  // a second press keeps the first row
                 Menu(h.now + 0.75, MenuItem::EndGame);
                 return true;
             }
             return false;
         });
 
-        frmPulzan::mnuNewGame_Click();
+        ui::frmPulzan::mnuNewGame_Click();
 
         const int bonus = 18 - pressedRow;
         EXPECT_EQ(pressedRow, c.atFloor ? 18 : SpawnRow(first));
@@ -143,8 +143,8 @@ TEST_F(PlayTest, DropEarnsTheRowsFallenSinceTheFirstPress) {
         EXPECT_EQ(h.Calls("Label Score"),
                   (std::vector<std::string>{"Label Score 0|0", "Label Score 0|0",
                                             "Label Score 0|" + std::to_string(bonus)}));
-        EXPECT_FALSE(Pulzan::Dropping);
-        EXPECT_EQ(Pulzan::DropStartRow, 0);
+        EXPECT_FALSE(game::Dropping);
+        EXPECT_EQ(game::DropStartRow, 0);
 
         // The drop and the next spawn happen at the press; the new piece then
         // falls at the normal pace.
@@ -173,7 +173,7 @@ TEST_F(PlayTest, AScorePastTheOld32BitLimitShowsAndSavesItsDigits) {
                                         {5, 6}, {4, 5},       {4, 5, 6}, {5, 6}};
     const std::int64_t start = 2147483647 - 40;
     Every(t0 + 0.05, 0.05, [&] {
-        if (Pulzan::NewPieceDue) {
+        if (game::NewPieceDue) {
             return false;
         }
         Game.Score = start;
@@ -183,13 +183,13 @@ TEST_F(PlayTest, AScorePastTheOld32BitLimitShowsAndSavesItsDigits) {
                 Game.Board[c][18] = 7;
             }
         }
-        frmPulzan::Form_KeyDown(host::kKeyDown);
+        ui::frmPulzan::Form_KeyDown(host::kKeyDown);
         Menu(h.now + 0.75, MenuItem::EndGame);
         return true;
     });
     h.onInputBox = [](const std::string&, const std::string&) { return std::string("Xuan"); };
 
-    frmPulzan::mnuNewGame_Click();
+    ui::frmPulzan::mnuNewGame_Click();
 
     const std::int64_t rowScore = start + 50;
     const std::int64_t total = rowScore + 18 - SpawnRow(first);
@@ -212,7 +212,7 @@ TEST_F(PlayTest, PauseLongerThanTheWaitFallsAtOnceOnResume) {
     Key(t0 + 3.0, host::kKeyP);
     Menu(t0 + 3.7, MenuItem::EndGame);
 
-    frmPulzan::mnuNewGame_Click();
+    ui::frmPulzan::mnuNewGame_Click();
 
     const std::string step = "Draw " + std::to_string(CellsOfAStep(first));
     const std::vector<Seen> want = Opening() + std::vector<Seen>{
@@ -236,20 +236,20 @@ TEST_F(PlayTest, EndGameWhilePausedKeepsThePauseCaptionUntilALaterWaitEnds) {
     Key(t0 + 0.2, host::kKeyP);
     Menu(t0 + 5.0, MenuItem::EndGame);
 
-    frmPulzan::mnuNewGame_Click();
+    ui::frmPulzan::mnuNewGame_Click();
 
     EXPECT_NEAR(h.now, t0 + 5.0, 0.01) << "the paused game ends at once";
     EXPECT_EQ(captionAtMessage, "Pulzan32 - Pausao");
     EXPECT_EQ(h.captions[host::Form::Pulzan], "Pulzan32 - Pausao");
-    EXPECT_TRUE(Pulzan::Paused);
+    EXPECT_TRUE(game::Paused);
 
     // The next game starts unpaused; its first wait puts the caption back.
     const double t1 = h.now;
     bool pausedAtStart = true;
-    At(t1, [&] { pausedAtStart = Pulzan::Paused; });
+    At(t1, [&] { pausedAtStart = game::Paused; });
     Menu(t1 + 1.0, MenuItem::EndGame);
     const std::size_t from = h.log.size();
-    frmPulzan::mnuNewGame_Click();
+    ui::frmPulzan::mnuNewGame_Click();
 
     EXPECT_FALSE(pausedAtStart);
     std::vector<Seen> captions;
@@ -265,13 +265,13 @@ TEST_F(PlayTest, EndGameWhilePausedKeepsThePauseCaptionUntilALaterWaitEnds) {
 TEST_F(PlayTest, MidnightEndsTheWaitEarlyAndRestartsTheMusic) {
     h.now = 86400.0 - 0.3;
     h.timeLimit = h.now + 3600.0;
-    Pulzan::PlaySounds = true;
+    game::PlaySounds = true;
     const double t0 = h.now;
     Foresight f(t0);
     const int first = f.Kind(), second = f.Kind();
     Menu(t0 + 1.0, MenuItem::EndGame);
 
-    frmPulzan::mnuNewGame_Click();
+    ui::frmPulzan::mnuNewGame_Click();
 
     const std::string step = "Draw " + std::to_string(CellsOfAStep(first));
     const std::string tune = Tune();
@@ -290,13 +290,13 @@ TEST_F(PlayTest, MidnightEndsTheWaitEarlyAndRestartsTheMusic) {
 }
 
 TEST_F(PlayTest, MusicPlaysAgainEvery150SecondsOfALongPause) {
-    Pulzan::PlaySounds = true;
+    game::PlaySounds = true;
     const double t0 = h.now;
     Key(t0 + 0.2, host::kKeyP);
     Key(t0 + 620.2, host::kKeyP);
     Menu(t0 + 621.0, MenuItem::EndGame);
 
-    frmPulzan::mnuNewGame_Click();
+    ui::frmPulzan::mnuNewGame_Click();
 
     std::vector<Seen> music;
     for (const Seen& s : Digest(h, t0)) {

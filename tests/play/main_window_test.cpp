@@ -15,8 +15,8 @@
 namespace {
 
 using namespace play_test;
+using game::Game;
 using host::MenuItem;
-using Pulzan::Game;
 
 // What a key can change, and whether a move procedure ran (each one ends
 // with a redraw, even when it changes nothing).
@@ -40,7 +40,7 @@ class KeyTest : public PlayTest {
   protected:
     // A T piece just spawned in a running game.
     void Falling(int running = -1, bool newPieceDue = false, bool paused = false) {
-        Pulzan::ResetModule();
+        game::ResetModule();
         h.ClearLog();
         Game.BoardDC = host::ScriptedHost::kBoardDC;
         Game.BufferDC = host::ScriptedHost::kBufferDC;
@@ -50,9 +50,9 @@ class KeyTest : public PlayTest {
         Game.PieceY = 2;
         Game.PieceState = 1;
         Game.Board[5][1] = Game.Board[4][2] = Game.Board[5][2] = Game.Board[6][2] = 6;
-        Pulzan::PrevGame = Game;
-        Pulzan::NewPieceDue = newPieceDue;
-        Pulzan::Paused = paused;
+        game::PrevGame = Game;
+        game::NewPieceDue = newPieceDue;
+        game::Paused = paused;
     }
 
     Look Now() const {
@@ -60,9 +60,9 @@ class KeyTest : public PlayTest {
         l.x = Game.PieceX;
         l.y = Game.PieceY;
         l.state = Game.PieceState;
-        l.dropping = Pulzan::Dropping;
-        l.dropStart = Pulzan::DropStartRow;
-        l.paused = Pulzan::Paused;
+        l.dropping = game::Dropping;
+        l.dropStart = game::DropStartRow;
+        l.paused = game::Paused;
         l.draws = static_cast<int>(h.BoardCopies().size());
         l.rows = Rows();
         return l;
@@ -90,7 +90,7 @@ TEST_F(KeyTest, KeysActOnAFallingPiece) {
         Falling();
         Look want = Now();
         c.expect(want);
-        frmPulzan::Form_KeyDown(c.key);
+        ui::frmPulzan::Form_KeyDown(c.key);
         Look got = Now();
         got.rows.clear();
         want.rows.clear();  // the moves themselves are tested with the rules
@@ -100,11 +100,11 @@ TEST_F(KeyTest, KeysActOnAFallingPiece) {
 
 TEST_F(KeyTest, SecondDownPressKeepsTheRowOfTheFirst) {
     Falling();
-    frmPulzan::Form_KeyDown(host::kKeyDown);
+    ui::frmPulzan::Form_KeyDown(host::kKeyDown);
     Game.PieceY = 9;  // the piece has fallen meanwhile
-    frmPulzan::Form_KeyDown(host::kKeyDown);
-    EXPECT_EQ(Pulzan::DropStartRow, 2);
-    EXPECT_TRUE(Pulzan::Dropping);
+    ui::frmPulzan::Form_KeyDown(host::kKeyDown);
+    EXPECT_EQ(game::DropStartRow, 2);
+    EXPECT_TRUE(game::Dropping);
 }
 
 // Between games, between a landing and the next spawn, and while paused, no
@@ -132,7 +132,7 @@ TEST_F(KeyTest, KeysAreIgnoredUnlessAPieceFallsInARunningUnpausedGame) {
             if (key == host::kKeyP && g.running != 0 && g.paused) {
                 want.paused = false;
             }
-            frmPulzan::Form_KeyDown(key);
+            ui::frmPulzan::Form_KeyDown(key);
             EXPECT_EQ(Now(), want);
         }
     }
@@ -140,19 +140,19 @@ TEST_F(KeyTest, KeysAreIgnoredUnlessAPieceFallsInARunningUnpausedGame) {
 
 TEST_F(KeyTest, PauseMenuTogglesAndPResumesWhateverPaused) {
     Falling();
-    frmPulzan::Click(MenuItem::Pause);
-    EXPECT_TRUE(Pulzan::Paused);
-    frmPulzan::Click(MenuItem::Pause);
-    EXPECT_FALSE(Pulzan::Paused);
+    ui::frmPulzan::Click(MenuItem::Pause);
+    EXPECT_TRUE(game::Paused);
+    ui::frmPulzan::Click(MenuItem::Pause);
+    EXPECT_FALSE(game::Paused);
 
     // The menu pauses even between a landing and the spawn, where P does not.
     Falling(-1, true);
-    frmPulzan::Form_KeyDown(host::kKeyP);
-    EXPECT_FALSE(Pulzan::Paused);
-    frmPulzan::Click(MenuItem::Pause);
-    EXPECT_TRUE(Pulzan::Paused);
-    frmPulzan::Form_KeyDown(host::kKeyP);
-    EXPECT_FALSE(Pulzan::Paused);
+    ui::frmPulzan::Form_KeyDown(host::kKeyP);
+    EXPECT_FALSE(game::Paused);
+    ui::frmPulzan::Click(MenuItem::Pause);
+    EXPECT_TRUE(game::Paused);
+    ui::frmPulzan::Form_KeyDown(host::kKeyP);
+    EXPECT_FALSE(game::Paused);
 }
 
 TEST_F(KeyTest, RestoringTheWindowPausesARunningGame) {
@@ -166,8 +166,8 @@ TEST_F(KeyTest, RestoringTheWindowPausesARunningGame) {
                      std::to_string(c.running));
         Falling(c.running);
         h.windowState = c.windowState;
-        frmPulzan::Form_Resize();
-        EXPECT_EQ(Pulzan::Paused, c.paused);
+        ui::frmPulzan::Form_Resize();
+        EXPECT_EQ(game::Paused, c.paused);
     }
 }
 
@@ -184,39 +184,39 @@ TEST_F(KeyTest, AboutAndInstructionsPauseARunningGameBeforeTheyShow) {
         SCOPED_TRACE(std::string(c.shown) + (c.running ? " in a game" : " between games"));
         Falling(c.running);
         bool pausedWhileShown = false;
-        h.onModal = [&](host::Form) { pausedWhileShown = Pulzan::Paused; };
-        frmPulzan::Click(c.item);
+        h.onModal = [&](host::Form) { pausedWhileShown = game::Paused; };
+        ui::frmPulzan::Click(c.item);
         EXPECT_EQ(h.Calls("Show"), std::vector<std::string>{c.shown});
         EXPECT_EQ(pausedWhileShown, c.running != 0);
-        EXPECT_EQ(Pulzan::Paused, c.running != 0) << "stays paused after the dialog";
+        EXPECT_EQ(game::Paused, c.running != 0) << "stays paused after the dialog";
     }
 }
 
 TEST_F(KeyTest, HighScoresMenuShowsTheTableAndActivationRepaintsTheBoard) {
-    Pulzan::HighNames[1] = "Xuan";
-    Pulzan::HighScores[1] = 1234;
-    frmPulzan::Click(MenuItem::HighScore);
+    game::HighNames[1] = "Xuan";
+    game::HighScores[1] = 1234;
+    ui::frmPulzan::Click(MenuItem::HighScore);
     EXPECT_EQ(h.labels[std::pair(host::Label::HighName, 1)], "Xuan");
     EXPECT_EQ(h.labels[std::pair(host::Label::HighScore, 1)], "1234");
     EXPECT_EQ(h.Calls("Show"), std::vector<std::string>{"Show HighScore modal"});
 
     h.ClearLog();
-    frmPulzan::Form_Activate();  // before the first game the handles are 0
+    ui::frmPulzan::Form_Activate();  // before the first game the handles are 0
     EXPECT_EQ(h.Calls("BitBlt"), (std::vector<std::string>{"BitBlt 0 0 0 160 288 0 1 1"}));
     Falling();
-    frmPulzan::Form_Activate();
+    ui::frmPulzan::Form_Activate();
     EXPECT_EQ(h.Calls("BitBlt"), (std::vector<std::string>{"BitBlt 20 0 0 160 288 21 1 1"}));
 }
 
 TEST_F(PlayTest, LoadStepClearsThePreviewTouchesNoCellAndReadsTheScores) {
     for (bool sounds : {false, true}) {
         SCOPED_TRACE(sounds ? "sounds on" : "sounds off");
-        Pulzan::ResetModule();
+        game::ResetModule();
         h.ClearLog();
         std::filesystem::remove(AppFile("scores.lst"));
-        Pulzan::PlaySounds = sounds;
+        game::PlaySounds = sounds;
 
-        frmPulzan::Form_Load();
+        ui::frmPulzan::Form_Load();
 
         std::vector<std::string> want = {"Next 0"};
         if (sounds) {  // the fall step's sound, with nothing to move
@@ -233,7 +233,7 @@ TEST_F(PlayTest, LoadStepClearsThePreviewTouchesNoCellAndReadsTheScores) {
         EXPECT_EQ(std::vector<int>({Game.CurPiece, Game.PieceX, Game.PieceY, Game.PieceState}),
                   std::vector<int>({5, 5, 5, 0}));
         EXPECT_EQ(Rows(), std::vector<std::string>(18, ".........."));
-        EXPECT_FALSE(Pulzan::NewPieceDue);
+        EXPECT_FALSE(game::NewPieceDue);
         EXPECT_EQ(ReadFile(AppFile("scores.lst")), [] {
             std::string s;
             for (int i = 0; i < 5; ++i) {
@@ -241,7 +241,7 @@ TEST_F(PlayTest, LoadStepClearsThePreviewTouchesNoCellAndReadsTheScores) {
             }
             return s;
         }());
-        EXPECT_EQ(Pulzan::HighNames[1], "Naide");
+        EXPECT_EQ(game::HighNames[1], "Naide");
     }
 }
 
@@ -254,9 +254,9 @@ TEST_F(PlayTest, UnloadEndsTheProgramAtOnce) {
     for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
         SCOPED_TRACE(std::string(c.inGame ? "in a game" : "between games") +
                      (c.sounds ? ", sounds on" : ", sounds off"));
-        Pulzan::ResetModule();
+        game::ResetModule();
         h.ClearLog();
-        Pulzan::PlaySounds = c.sounds;
+        game::PlaySounds = c.sounds;
         std::size_t loggedBeforePending = 0;
         bool pendingRan = false;
         if (c.inGame) {
@@ -266,14 +266,14 @@ TEST_F(PlayTest, UnloadEndsTheProgramAtOnce) {
                 pendingRan = true;
                 loggedBeforePending = h.log.size();
             });
-            EXPECT_THROW(frmPulzan::mnuNewGame_Click(), host::ProgramEnded);
+            EXPECT_THROW(ui::frmPulzan::mnuNewGame_Click(), host::ProgramEnded);
             EXPECT_EQ(Game.GameRunning, -1);
         } else {
             At(h.now, [&] {
                 pendingRan = true;
                 loggedBeforePending = h.log.size();
             });
-            EXPECT_THROW(frmPulzan::Form_Unload(), host::ProgramEnded);
+            EXPECT_THROW(ui::frmPulzan::Form_Unload(), host::ProgramEnded);
         }
 
         ASSERT_FALSE(h.log.empty());

@@ -13,16 +13,16 @@
 namespace {
 
 using namespace play_test;
+using game::Game;
 using host::MenuItem;
-using Pulzan::Game;
 using TileCopy = host::ScriptedHost::TileCopy;
 
 class NewGameTest : public PlayTest {
   protected:
     // Starts a game and ends it on its first wait; returns the state as
     // PlayGame found it when it first let events run, before the first spawn.
-    Pulzan::GameState StartAndStop(const std::function<void()>& atStart = {}) {
-        Pulzan::GameState seen{};
+    game::GameState StartAndStop(const std::function<void()>& atStart = {}) {
+        game::GameState seen{};
         h.At(h.now, [&] {
             seen = Game;
             if (atStart) {
@@ -30,7 +30,7 @@ class NewGameTest : public PlayTest {
             }
         });
         Menu(h.now + 0.1, MenuItem::EndGame);
-        frmPulzan::mnuNewGame_Click();
+        ui::frmPulzan::mnuNewGame_Click();
         return seen;
     }
 };
@@ -44,25 +44,25 @@ TEST_F(NewGameTest, StartsFromTheOptionsWithFreshHandlesCountersAndFlags) {
     for (const Case& c :
          {Case{0, 0, "0"}, Case{9, 9, "9"}, Case{2.5, 2, "2.5"}, Case{3.5, 4, "3.5"}}) {
         SCOPED_TRACE(c.label);
-        Pulzan::ResetModule();
+        game::ResetModule();
         h.ClearLog();
-        Pulzan::StartingLevel = c.level;
+        game::StartingLevel = c.level;
         // Left-overs of an earlier game that the set-up must not keep.
         Game.Lines = 33;
         Game.Score = 999;
         Game.CurPiece = Game.NextPiece = 3;
         Game.PieceX = Game.PieceY = Game.PieceState = 4;
-        Pulzan::Dropping = Pulzan::Paused = true;
-        Pulzan::DropStartRow = 7;
+        game::Dropping = game::Paused = true;
+        game::DropStartRow = 7;
         double tick = 0;
         bool dropping = true, paused = true;
         int dropStart = -1;
 
-        const Pulzan::GameState g = StartAndStop([&] {
-            tick = Pulzan::TickDelay;
-            dropping = Pulzan::Dropping;
-            paused = Pulzan::Paused;
-            dropStart = Pulzan::DropStartRow;
+        const game::GameState g = StartAndStop([&] {
+            tick = game::TickDelay;
+            dropping = game::Dropping;
+            paused = game::Paused;
+            dropStart = game::DropStartRow;
         });
 
         for (int k = 0; k < 8; ++k) {
@@ -104,9 +104,9 @@ TEST_F(NewGameTest, FillsTheLowerRowsAtRandomCellByCell) {
     };
     for (const Case& c : {Case{0, 30, 95}, Case{9, 530, 670}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        Pulzan::ResetModule();
-        Pulzan::StartingLevel = c.level;
-        Pulzan::FillLines = true;
+        game::ResetModule();
+        game::StartingLevel = c.level;
+        game::FillLines = true;
         int total = 0;
         for (int game = 0; game < 20; ++game) {
             SCOPED_TRACE("game " + std::to_string(game));
@@ -126,7 +126,7 @@ TEST_F(NewGameTest, FillsTheLowerRowsAtRandomCellByCell) {
             const std::size_t from = h.log.size();
             const double start = h.now;
 
-            const Pulzan::GameState g = StartAndStop();
+            const game::GameState g = StartAndStop();
 
             // The game reseeds after the fill: its pieces do not depend on it.
             Foresight pieces(start);
@@ -157,10 +157,10 @@ TEST_F(NewGameTest, FillsTheLowerRowsAtRandomCellByCell) {
 }
 
 TEST_F(NewGameTest, FirstRedrawOfANewGameRepaintsExactlyTheCellsTheLastGameLeft) {
-    Pulzan::StartingLevel = 9;
-    Pulzan::FillLines = true;
+    game::StartingLevel = 9;
+    game::FillLines = true;
     StartAndStop();
-    const Pulzan::GameState last = Game;
+    const game::GameState last = Game;
     std::vector<TileCopy> want;
     int left = 0;
     for (int c = 1; c <= 10; ++c) {
@@ -173,7 +173,7 @@ TEST_F(NewGameTest, FirstRedrawOfANewGameRepaintsExactlyTheCellsTheLastGameLeft)
     }
     ASSERT_GT(left, 4);
 
-    Pulzan::FillLines = false;
+    game::FillLines = false;
     h.Advance(5);
     const std::size_t from = h.log.size();
     bool screenCleared = false;

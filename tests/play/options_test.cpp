@@ -60,26 +60,26 @@ TEST_F(OptionsTest, OpeningFillsTheControlsAndPausesARunningGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.running ? "in a game" : "between games");
-        Pulzan::ResetModule();
+        game::ResetModule();
         h.ClearLog();
-        Pulzan::Game.GameRunning = static_cast<std::int16_t>(c.running);
-        Pulzan::StartingLevel = c.level;
-        Pulzan::FillLines = c.fill;
-        Pulzan::PlaySounds = c.sounds;
-        Pulzan::HideSplash = c.splash;
+        game::Game.GameRunning = static_cast<std::int16_t>(c.running);
+        game::StartingLevel = c.level;
+        game::FillLines = c.fill;
+        game::PlaySounds = c.sounds;
+        game::HideSplash = c.splash;
         bool pausedWhileShown = false;
         h.onModal = [&](host::Form) {
-            pausedWhileShown = Pulzan::Paused;
-            frmOptions::Command1_Click();
+            pausedWhileShown = game::Paused;
+            ui::frmOptions::Command1_Click();
         };
 
-        frmPulzan::Click(host::MenuItem::Options);
+        ui::frmPulzan::Click(host::MenuItem::Options);
 
         std::vector<std::string> want = c.want;
         want.push_back("Hide Options");
         EXPECT_EQ(DialogCalls(), want);
         EXPECT_EQ(pausedWhileShown, c.running != 0);
-        EXPECT_EQ(Pulzan::Paused, c.running != 0) << "the game stays paused after the dialog";
+        EXPECT_EQ(game::Paused, c.running != 0) << "the game stays paused after the dialog";
     }
 }
 
@@ -111,39 +111,39 @@ TEST_F(OptionsTest, OkStoresTheControlsAndWritesAllFourKeys) {
             h.values[Control::FillLines] = c.fill;
             h.values[Control::PlaySounds] = c.sounds;
             h.values[Control::SkipIntro] = c.skip;
-            frmOptions::cmdOk_Click();
+            ui::frmOptions::cmdOk_Click();
         };
 
-        frmPulzan::mnuOptions_Click();
+        ui::frmPulzan::mnuOptions_Click();
 
-        EXPECT_EQ(Pulzan::StartingLevel, c.level);
-        EXPECT_EQ(Pulzan::FillLines, c.fill == host::kChecked);
-        EXPECT_EQ(Pulzan::PlaySounds, c.sounds == host::kChecked);
-        EXPECT_EQ(Pulzan::HideSplash, c.skip == host::kChecked);
+        EXPECT_EQ(game::StartingLevel, c.level);
+        EXPECT_EQ(game::FillLines, c.fill == host::kChecked);
+        EXPECT_EQ(game::PlaySounds, c.sounds == host::kChecked);
+        EXPECT_EQ(game::HideSplash, c.skip == host::kChecked);
         EXPECT_EQ(ReadFile(Ini()), c.file);
         EXPECT_EQ(h.Calls("Hide"), std::vector<std::string>{"Hide Options"});
     }
 }
 
 TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
-    Pulzan::StartingLevel = 4;
-    Pulzan::PlaySounds = true;
+    game::StartingLevel = 4;
+    game::PlaySounds = true;
     h.onModal = [&](host::Form) {
         h.texts[Control::StartingLevel] = "8";
         h.values[Control::FillLines] = host::kChecked;
         h.values[Control::PlaySounds] = host::kUnchecked;
-        frmOptions::Command1_Click();
+        ui::frmOptions::Command1_Click();
     };
-    frmPulzan::mnuOptions_Click();
+    ui::frmPulzan::mnuOptions_Click();
 
-    EXPECT_EQ(Pulzan::StartingLevel, 4);
-    EXPECT_FALSE(Pulzan::FillLines);
-    EXPECT_TRUE(Pulzan::PlaySounds);
+    EXPECT_EQ(game::StartingLevel, 4);
+    EXPECT_FALSE(game::FillLines);
+    EXPECT_TRUE(game::PlaySounds);
     EXPECT_FALSE(std::filesystem::exists(Ini()));
 
     h.ClearLog();
     h.onModal = nullptr;
-    frmPulzan::mnuOptions_Click();
+    ui::frmPulzan::mnuOptions_Click();
     EXPECT_EQ(h.texts[Control::StartingLevel], "4");
     EXPECT_EQ(h.values[Control::FillLines], host::kUnchecked);
     EXPECT_EQ(h.values[Control::PlaySounds], host::kChecked);
@@ -159,10 +159,10 @@ TEST_F(OptionsTest, LevelBoxTakesAWholeNumberFrom0To9) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         h.ClearLog();
-        Pulzan::StartingLevel = 3;
+        game::StartingLevel = 3;
         h.texts[Control::StartingLevel] = c.text;
 
-        frmOptions::txtStartingLevel_LostFocus();
+        ui::frmOptions::txtStartingLevel_LostFocus();
 
         if (c.refused) {
             EXPECT_EQ(DialogCalls(),
@@ -173,7 +173,7 @@ TEST_F(OptionsTest, LevelBoxTakesAWholeNumberFrom0To9) {
             EXPECT_TRUE(DialogCalls().empty());
             EXPECT_EQ(h.texts[Control::StartingLevel], c.text);
         }
-        EXPECT_EQ(Pulzan::StartingLevel, 3);
+        EXPECT_EQ(game::StartingLevel, 3);
     }
 }
 

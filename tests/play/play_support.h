@@ -53,10 +53,10 @@ class PlayTest : public ScriptedTest {
 
     void At(double time, std::function<void()> action) { h.At(time, std::move(action)); }
     void Key(double time, int key) {
-        h.At(time, [key] { frmPulzan::Form_KeyDown(key); });
+        h.At(time, [key] { ui::frmPulzan::Form_KeyDown(key); });
     }
     void Menu(double time, host::MenuItem item) {
-        h.At(time, [item] { frmPulzan::Click(item); });
+        h.At(time, [item] { ui::frmPulzan::Click(item); });
     }
 
   private:

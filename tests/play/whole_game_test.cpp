@@ -23,9 +23,9 @@
 namespace {
 
 using namespace play_test;
+using game::Game;
 using host::Control;
 using host::MenuItem;
-using Pulzan::Game;
 
 struct Square {
     int dx, dy;
@@ -126,7 +126,7 @@ struct Well {
 };
 
 std::vector<std::string> RowsOf(const Well& w) {
-    Pulzan::GameState g{};
+    game::GameState g{};
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 18; ++r) {
             g.Board[c][r] = static_cast<std::int16_t>(w.cell[c][r]);
@@ -154,21 +154,21 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
     // its button.
     h.onLoad = [](host::Form f) {
         if (f == host::Form::Pulzan) {
-            frmPulzan::Form_Load();
+            ui::frmPulzan::Form_Load();
         }
     };
-    frmSplash::Form_Activate();
-    frmSplash::cmdOk_Click();
+    ui::frmSplash::Form_Activate();
+    ui::frmSplash::cmdOk_Click();
 
     // The player ticks "Quitar Entamu" in the options and confirms.
     h.onModal = [&](host::Form f) {
         if (f == host::Form::Options) {
-            frmOptions::txtStartingLevel_LostFocus();
+            ui::frmOptions::txtStartingLevel_LostFocus();
             h.values[Control::SkipIntro] = host::kChecked;
-            frmOptions::cmdOk_Click();
+            ui::frmOptions::cmdOk_Click();
         }
     };
-    frmPulzan::Click(MenuItem::Options);
+    ui::frmPulzan::Click(MenuItem::Options);
 
     // The game: each new piece is steered to the best place the test finds
     // and dropped; the first one is left to fall on its own. Once ten rows
@@ -180,7 +180,7 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
     std::size_t spawns = 0;
     bool inSync = true;
     Every(h.now + 0.02, 0.02, [&] {
-        if (Game.GameRunning == 0 || Pulzan::NewPieceDue ||
+        if (Game.GameRunning == 0 || game::NewPieceDue ||
             h.Calls("Next ").size() == previews + spawns) {
             return false;
         }
@@ -228,10 +228,10 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
             wantState = wantState % static_cast<int>(kShapes[kind].size()) + 1;
         }
         for (int t = 0; t < bestTurns; ++t) {
-            frmPulzan::Form_KeyDown(t % 2 ? host::kKeyUp : host::kKeyClear);
+            ui::frmPulzan::Form_KeyDown(t % 2 ? host::kKeyUp : host::kKeyClear);
         }
         for (int guard = 0; guard < 10 && Game.PieceX != bestX; ++guard) {
-            frmPulzan::Form_KeyDown(Game.PieceX > bestX ? host::kKeyLeft : host::kKeyRight);
+            ui::frmPulzan::Form_KeyDown(Game.PieceX > bestX ? host::kKeyLeft : host::kKeyRight);
         }
         EXPECT_EQ(Game.PieceState, wantState);
         EXPECT_EQ(Game.PieceX, bestX);
@@ -244,7 +244,7 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
                 want.sounds.push_back("Sound3.wav");
             }
         } else {
-            frmPulzan::Form_KeyDown(host::kKeyDown);
+            ui::frmPulzan::Form_KeyDown(host::kKeyDown);
             want.score += landing - y0;
         }
         want.sounds.push_back("Sound2.wav");
@@ -272,7 +272,7 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
         promptTitle = title;
         return std::string("Xuan");
     };
-    frmPulzan::Click(MenuItem::NewGame);
+    ui::frmPulzan::Click(MenuItem::NewGame);
 
     // The game.
     EXPECT_TRUE(inSync);
@@ -303,7 +303,7 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
                                         "Menu HighScore 1", "Menu Pause 0"}));
 
     // Leaving the program closes the music once more.
-    EXPECT_THROW(frmPulzan::Click(MenuItem::Exit), host::ProgramEnded);
+    EXPECT_THROW(ui::frmPulzan::Click(MenuItem::Exit), host::ProgramEnded);
 
     // Every sound and music command of the run, in order.
     std::vector<std::string> sounds = {"Wave " + AppFile("Sound3.wav"),

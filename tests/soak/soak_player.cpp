@@ -68,9 +68,9 @@ void Progress() {
 
 // The program's canvas, watched: every spawn (the preview changes once per
 // new piece) and every copy onto the visible board pass through here.
-class SoakCanvas : public ui::QtCanvas {
+class SoakCanvas : public ui::qt::QtCanvas {
   public:
-    SoakCanvas(ui::QtForms& forms, int target)
+    SoakCanvas(ui::qt::QtForms& forms, int target)
         : QtCanvas(forms.Main()),
           forms_(forms),
           target_(target),
@@ -78,7 +78,7 @@ class SoakCanvas : public ui::QtCanvas {
 
     void SetNextPicture(int kind) override {
         QtCanvas::SetNextPicture(kind);
-        if (Pulzan::Game.GameRunning == 0 || kind < 1 || kind > 7) {
+        if (game::Game.GameRunning == 0 || kind < 1 || kind > 7) {
             return;
         }
         ++pieces_;
@@ -102,8 +102,7 @@ class SoakCanvas : public ui::QtCanvas {
 
     void BitBlt(host::DC dst, int x, int y, int w, int h, host::DC src, int sx, int sy) override {
         QtCanvas::BitBlt(dst, x, y, w, h, src, sx, sy);
-        if (dst == kBoardDC && Pulzan::Game.GameRunning != 0 && Pulzan::Dropping &&
-            !pieceDropped_) {
+        if (dst == kBoardDC && game::Game.GameRunning != 0 && game::Dropping && !pieceDropped_) {
             pieceDropped_ = true;
             ++dropped_;
         }
@@ -130,7 +129,7 @@ class SoakCanvas : public ui::QtCanvas {
             return;
         }
         QAction* newGame = Main().Action(host::MenuItem::NewGame);
-        if (Main().isVisible() && Pulzan::Game.GameRunning == 0 && newGame->isEnabled() &&
+        if (Main().isVisible() && game::Game.GameRunning == 0 && newGame->isEnabled() &&
             !starting_) {
             starting_ = true;
             ++games_;
@@ -144,8 +143,8 @@ class SoakCanvas : public ui::QtCanvas {
     }
 
   private:
-    ui::MainWindow& Main() { return forms_.Main(); }
-    ui::HighScoreForm& HighScoreDialog() { return forms_.HighScoreDialog(); }
+    ui::qt::MainWindow& Main() { return forms_.Main(); }
+    ui::qt::HighScoreForm& HighScoreDialog() { return forms_.HighScoreDialog(); }
 
     void Key(int key) {
         QCoreApplication::postEvent(&Main(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
@@ -201,7 +200,7 @@ class SoakCanvas : public ui::QtCanvas {
         Finish(status);
     }
 
-    ui::QtForms& forms_;
+    ui::qt::QtForms& forms_;
     int target_;
     int pieces_ = 0;
     int games_ = 0;
@@ -219,9 +218,9 @@ class SoakCanvas : public ui::QtCanvas {
 int main(int argc, char** argv) {
     const int target = argc > 1 ? std::max(1200, std::atoi(argv[1])) : 5000;
 
-    const auto app = ui::MakeApplication(argc, argv);
+    const auto app = ui::qt::MakeApplication(argc, argv);
 
-    ui::QtPlatform platform;
+    ui::qt::QtPlatform platform;
     SoakCanvas soak(platform.forms, target);
     host::Platform roles = platform.Roles();
     roles.canvas = &soak;

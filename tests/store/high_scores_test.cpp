@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -33,7 +33,7 @@ class HighScoresTest : public ScriptedTest {
     void EndGameWith(int score, const std::string& name) {
         Game.Score = score;
         h.onInputBox = [name](const std::string&, const std::string&) { return name; };
-        CheckHighScore();
+        store::CheckHighScore();
     }
     // Table entries the program never writes, so a load that skips one shows.
     void Scramble() {
@@ -48,7 +48,7 @@ const std::string kFive = "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100
 
 TEST_F(HighScoresTest, FirstStartCreatesTheDefaultFile) {
     Scramble();
-    LoadHighScores();
+    store::LoadHighScores();
     EXPECT_EQ(ReadBytes(AppFile()), kDefaultFile);
     EXPECT_EQ(kDefaultFile.size(), 45u);
     EXPECT_EQ(CurrentTable(), std::vector<Entry>(5, Entry{"Naide", 0}));
@@ -100,12 +100,12 @@ TEST_F(HighScoresTest, DialogShowsTheNewTable) {
                                               "Label HighName 3|Bea", "Label HighScore 3|400",
                                               "Label HighName 4|Cris", "Label HighScore 4|300",
                                               "Label HighName 5|Dani", "Label HighScore 5|200"));
-    LoadHighScores();
+    store::LoadHighScores();
     EXPECT_EQ(CurrentTable()[1], (Entry{"", 450}));
 }
 
 TEST_F(HighScoresTest, TheTableOnDiskCountsAtGameEnd) {
-    LoadHighScores();
+    store::LoadHighScores();
     WriteBytes(AppFile(), kFive);  // another run changed it meanwhile
     EndGameWith(50, "Zoe");
     EXPECT_THAT(h.Calls("InputBox"), IsEmpty());
@@ -117,7 +117,7 @@ TEST_F(HighScoresTest, NamesComeBackWholeThroughAFile) {
         std::filesystem::remove(AppFile());
         EndGameWith(77, name);
         Scramble();
-        LoadHighScores();
+        store::LoadHighScores();
         EXPECT_EQ(CurrentTable()[0], (Entry{name, 77})) << name;
     }
 }
@@ -125,7 +125,7 @@ TEST_F(HighScoresTest, NamesComeBackWholeThroughAFile) {
 TEST_F(HighScoresTest, NamesAreStoredInCp1252) {
     EndGameWith(9, "Ñ\u0416");  // Ñ and a Cyrillic letter that cp1252 cannot hold
     EXPECT_EQ(ReadBytes(AppFile()).substr(0, 6), "\xD1?:9\r\n");
-    LoadHighScores();
+    store::LoadHighScores();
     EXPECT_EQ(HighNames[1], "Ñ?");
 }
 
@@ -158,7 +158,7 @@ TEST_F(HighScoresTest, BrokenFilesNeverCrashAndGiveDefaultsWhereUnreadable) {
     for (const auto& c : cases) {
         WriteBytes(AppFile(), c.bytes);
         Scramble();
-        LoadHighScores();
+        store::LoadHighScores();
         EXPECT_EQ(CurrentTable(), c.table) << c.name;
         EXPECT_EQ(ReadBytes(AppFile()), c.bytes) << c.name << ": loading changes nothing";
     }
@@ -173,7 +173,7 @@ TEST_F(HighScoresTest, SaveReplacesTheWholeFile) {
 TEST_F(HighScoresTest, UnreadableFileIsNotReplacedByDefaults) {
     std::filesystem::create_directories(AppFile());  // a directory in its place
     Scramble();
-    LoadHighScores();
+    store::LoadHighScores();
     EXPECT_EQ(CurrentTable(), std::vector<Entry>(5, Entry{"Naide", 0}));
     EXPECT_TRUE(std::filesystem::is_directory(AppFile()));
     EXPECT_FALSE(Exists(UserFile()));
@@ -183,7 +183,7 @@ TEST_F(HighScoresTest, UnreadableFileIsNotReplacedByDefaults) {
 // data directory, and that copy is the one read from then on.
 TEST_F(HighScoresTest, ReadOnlyProgramDirectoryUsesTheUserCopy) {
     h.appPath = UnwritableDir(h.root, "app");
-    LoadHighScores();
+    store::LoadHighScores();
     EXPECT_EQ(ReadBytes(UserFile()), kDefaultFile);
     EndGameWith(10, "Ana");
     EndGameWith(20, "Bea");
@@ -193,7 +193,7 @@ TEST_F(HighScoresTest, ReadOnlyProgramDirectoryUsesTheUserCopy) {
 TEST_F(HighScoresTest, UserCopyWinsOnceItExists) {
     WriteBytes(AppFile(), kFive);
     WriteBytes(UserFile(), "Newer:900\r\n");
-    LoadHighScores();
+    store::LoadHighScores();
     EXPECT_EQ(CurrentTable()[0], (Entry{"Newer", 900}));
     EndGameWith(1000, "Top");
     EXPECT_EQ(ReadBytes(AppFile()), kFive);
@@ -210,7 +210,7 @@ TEST_F(HighScoresTest, ASaveThatFailsAtOnePlaceTriesTheOther) {
     EXPECT_EQ(ReadBytes(AppFile()), "Ana:500\r\nZoe:450\r\nBea:400\r\nCris:300\r\nXuan:250\r\n");
     EXPECT_TRUE(std::filesystem::is_directory(UserFile()));
     Scramble();
-    LoadHighScores();
+    store::LoadHighScores();
     EXPECT_EQ(CurrentTable()[4], (Entry{"Xuan", 250}));
 }
 
@@ -219,7 +219,7 @@ TEST_F(HighScoresTest, ASaveThatFailsAtOnePlaceTriesTheOther) {
 TEST_F(HighScoresTest, NoProgramDirectoryUsesTheUserCopyOnly) {
     h.appPath = "";
     const bool rootHadOne = Exists("/scores.lst");
-    LoadHighScores();
+    store::LoadHighScores();
     EndGameWith(10, "Ana");
     EXPECT_EQ(ReadBytes(UserFile()), "Ana:10\r\n" + kDefaultFile.substr(0, 36));
     EXPECT_EQ(Exists("/scores.lst"), rootHadOne);
@@ -238,12 +238,12 @@ TEST_F(HighScoresTest, NowhereToWriteKeepsTheRunsEntriesInMemory) {
     h.appPath = UnwritableDir(h.root, "app");
     h.userDataDir = UnwritableDir(h.root, "data");
     Scramble();
-    LoadHighScores();
+    store::LoadHighScores();
     EXPECT_EQ(CurrentTable(), std::vector<Entry>(5, Entry{"Naide", 0}));
     EndGameWith(10, "Ana");
     EndGameWith(5, "Bea");  // the load at game end keeps Ana
     EndGameWith(20, "Cris");
-    LoadHighScores();
+    store::LoadHighScores();
     EXPECT_THAT(CurrentTable(), ElementsAre(Entry{"Cris", 20}, Entry{"Ana", 10}, Entry{"Bea", 5},
                                             Entry{"Naide", 0}, Entry{"Naide", 0}));
 }
@@ -253,7 +253,7 @@ TEST_F(HighScoresTest, ShowHighScoresWritesEveryLabelThenShowsModally) {
         HighNames[i] = "N" + std::to_string(i);
         HighScores[i] = i == 3 ? 2.5 : 1000 * i;
     }
-    ShowHighScores();
+    ui::ShowHighScores();
     EXPECT_THAT(
         h.Calls(""),
         ElementsAre("Label HighName 1|N1", "Label HighScore 1|1000", "Label HighName 2|N2",

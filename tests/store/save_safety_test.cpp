@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 
 class SaveSafetyTest : public ScriptedTest {
   protected:
@@ -33,11 +33,11 @@ TEST_F(SaveSafetyTest, LineEndsInATypedNameBecomeBlanks) {
     WriteBytes(AppFile(), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n");
     Game.Score = 450;
     h.onInputBox = [](const std::string&, const std::string&) { return "Xu\r\nan:9\rZ\n"; };
-    CheckHighScore();
+    store::CheckHighScore();
     EXPECT_EQ(ReadBytes(AppFile()),
               "Ana:500\r\nXu  an:9 Z :450\r\nBea:400\r\nCris:300\r\nDani:200\r\n");
     EXPECT_EQ(HighNames[2], "Xu  an:9 Z ");
-    LoadHighScores();
+    store::LoadHighScores();
     EXPECT_EQ(HighNames[2], "Xu  an:9 Z ");
     EXPECT_EQ(HighScores[2], 450);
     EXPECT_EQ(HighNames[5], "Dani");

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 
 const std::string kDefaultIni =
     "[Pulzan32]\r\n"
@@ -38,7 +38,7 @@ class SettingsTest : public ScriptedTest {
 TEST_F(SettingsTest, FirstStartWritesTheDefaults) {
     Scramble();
     std::filesystem::remove_all(h.configDir);  // the directory is made too
-    LoadSettings();
+    store::LoadSettings();
     EXPECT_EQ(ReadBytes(Ini()), kDefaultIni);
     EXPECT_EQ(StartingLevel, 0);
     EXPECT_FALSE(FillLines);
@@ -65,7 +65,7 @@ TEST_F(SettingsTest, LevelIsTheFirstCharacterOfItsValue) {
                                  "\r\nFill Lines=True\r\nPlay Sounds=True\r\nHide Splash=True\r\n";
         Give(file);
         Scramble();
-        LoadSettings();
+        store::LoadSettings();
         EXPECT_EQ(StartingLevel, c.level) << c.stored;
         EXPECT_EQ(ReadBytes(Ini()), c.defaults ? kDefaultIni : file) << c.stored;
         EXPECT_EQ(FillLines + PlaySounds + HideSplash, c.defaults ? 0 : 3) << c.stored;
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, OnlyACapitalTIsTrue) {
         for (const char* key : {"Fill Lines", "Play Sounds", "Hide Splash"}) {
             Give(std::string("[Pulzan32]\r\nStarting Level=3\r\n") + key + "=" + c.stored + "\r\n");
             Scramble();
-            LoadSettings();
+            store::LoadSettings();
             const bool got = std::string(key) == "Fill Lines"    ? FillLines
                              : std::string(key) == "Play Sounds" ? PlaySounds
                                                                  : HideSplash;
@@ -101,7 +101,7 @@ TEST_F(SettingsTest, NoLevelCharacterRewritesAllFourBeforeTheFlagsAreRead) {
         Give(std::string("[Pulzan32]\r\n") + level +
              "Fill Lines=True\r\nPlay Sounds=True\r\nHide Splash=True\r\n");
         Scramble();
-        LoadSettings();
+        store::LoadSettings();
         EXPECT_EQ(StartingLevel, 0);
         EXPECT_FALSE(FillLines);
         EXPECT_FALSE(PlaySounds);
@@ -126,7 +126,7 @@ TEST_F(SettingsTest, SaveKeepsOtherSectionsAndLines) {
     FillLines = true;
     PlaySounds = true;
     HideSplash = false;
-    SaveSettings();
+    store::SaveSettings();
     EXPECT_EQ(ReadBytes(Ini()),
               "; written by hand\r\n"
               "[Other]\r\n"
@@ -139,7 +139,7 @@ TEST_F(SettingsTest, SaveKeepsOtherSectionsAndLines) {
               "Starting Level=4\r\n"
               "Play Sounds=True\r\n");
     Scramble();
-    LoadSettings();
+    store::LoadSettings();
     EXPECT_EQ(StartingLevel, 4);
     EXPECT_TRUE(FillLines);
     EXPECT_TRUE(PlaySounds);
@@ -149,16 +149,16 @@ TEST_F(SettingsTest, SaveKeepsOtherSectionsAndLines) {
 TEST_F(SettingsTest, SavedLevelReadsBack) {
     for (int level = 0; level <= 9; ++level) {
         StartingLevel = level;
-        SaveSettings();
+        store::SaveSettings();
         StartingLevel = -1;
-        LoadSettings();
+        store::LoadSettings();
         EXPECT_EQ(StartingLevel, level);
     }
 }
 
 TEST_F(SettingsTest, UnixLineEndsRead) {
     Give("[Pulzan32]\nStarting Level=6\nFill Lines=True\nPlay Sounds=False\nHide Splash=True\n");
-    LoadSettings();
+    store::LoadSettings();
     EXPECT_EQ(StartingLevel, 6);
     EXPECT_TRUE(FillLines);
     EXPECT_FALSE(PlaySounds);
@@ -168,13 +168,13 @@ TEST_F(SettingsTest, UnixLineEndsRead) {
 TEST_F(SettingsTest, UnwritableLocationKeepsDefaultsInMemory) {
     h.configDir = UnwritableDir(h.root, "config");
     Scramble();
-    LoadSettings();
+    store::LoadSettings();
     EXPECT_EQ(StartingLevel, 0);
     EXPECT_FALSE(FillLines);
     EXPECT_FALSE(PlaySounds);
     EXPECT_FALSE(HideSplash);
     StartingLevel = 8;
-    SaveSettings();  // fails quietly
+    store::SaveSettings();  // fails quietly
     EXPECT_EQ(StartingLevel, 8);
     EXPECT_FALSE(Exists(Ini()));
 }
@@ -182,7 +182,7 @@ TEST_F(SettingsTest, UnwritableLocationKeepsDefaultsInMemory) {
 TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndStaysAlone) {
     std::filesystem::create_directories(Ini());  // a directory where the file should be
     Scramble();
-    LoadSettings();
+    store::LoadSettings();
     EXPECT_EQ(StartingLevel, 0);
     EXPECT_FALSE(FillLines);
     EXPECT_TRUE(std::filesystem::is_directory(Ini()));
@@ -194,11 +194,11 @@ TEST_F(SettingsTest, NoSettingsDirectoryKeepsTheOptionsInMemory) {
     h.configDir = "";
     const bool rootHadOne = Exists("/Pulzan32.ini");
     Scramble();
-    LoadSettings();
+    store::LoadSettings();
     EXPECT_EQ(StartingLevel, 0);
     EXPECT_FALSE(FillLines);
     StartingLevel = 4;
-    SaveSettings();
+    store::SaveSettings();
     EXPECT_EQ(StartingLevel, 4);
     EXPECT_EQ(Exists("/Pulzan32.ini"), rootHadOne);
 }
@@ -208,10 +208,10 @@ TEST_F(SettingsTest, NoSettingsDirectoryKeepsTheOptionsInMemory) {
 TEST_F(SettingsTest, ASettingsFileThatIsALinkStaysALink) {
     WriteBytes(h.root + "/dotfiles/Pulzan32.ini", "[Pulzan32]\r\nStarting Level=3\r\n");
     std::filesystem::create_symlink(h.root + "/dotfiles/Pulzan32.ini", Ini());
-    LoadSettings();
+    store::LoadSettings();
     EXPECT_EQ(StartingLevel, 3);
     StartingLevel = 5;
-    SaveSettings();
+    store::SaveSettings();
     EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
     EXPECT_EQ(ReadBytes(h.root + "/dotfiles/Pulzan32.ini").substr(0, 30),
               "[Pulzan32]\r\nStarting Level=5\r\n");

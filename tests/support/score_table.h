@@ -25,7 +25,7 @@ using Table = std::vector<Entry>;
 inline Table CurrentTable() {
     Table t;
     for (int i = 1; i <= 5; ++i) {
-        t.push_back({Pulzan::HighNames[i], Pulzan::HighScores[i]});
+        t.push_back({game::HighNames[i], game::HighScores[i]});
     }
     return t;
 }

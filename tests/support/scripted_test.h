@@ -17,7 +17,7 @@
 class ScriptedTest : public ::testing::Test {
   protected:
     ScriptedTest() {
-        Pulzan::ResetModule();
+        game::ResetModule();
         host::Set(&h);
     }
     ~ScriptedTest() override { host::Set(nullptr); }

@@ -13,9 +13,9 @@
 
 namespace well_text {
 
-inline std::string Row(int r, const Pulzan::GameState& g = Pulzan::Game) {
+inline std::string Row(int r, const game::GameState& g = game::Game) {
     std::string out;
-    for (int c = 1; c <= Pulzan::kColumns; ++c) {
+    for (int c = 1; c <= game::kColumns; ++c) {
         const int v = g.Board[c][r];
         out += v == 0 ? '.' : static_cast<char>('0' + v);
     }
@@ -23,9 +23,9 @@ inline std::string Row(int r, const Pulzan::GameState& g = Pulzan::Game) {
 }
 
 // Rows 1..18.
-inline std::vector<std::string> Rows(const Pulzan::GameState& g = Pulzan::Game) {
+inline std::vector<std::string> Rows(const game::GameState& g = game::Game) {
     std::vector<std::string> out;
-    for (int r = 1; r <= Pulzan::kRows; ++r) {
+    for (int r = 1; r <= game::kRows; ++r) {
         out.push_back(Row(r, g));
     }
     return out;

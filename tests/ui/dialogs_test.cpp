@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace Pulzan;
+using namespace game;
 
 QString SettingsFile() {
     return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Pulzan32.ini";
@@ -32,7 +32,7 @@ TEST_F(OptionsTest, OkStoresTheControlsAndSavesThem) {
     StartingLevel = 2;
     Game.GameRunning = -1;
     WhenModal([](QWidget* w) {
-        auto* o = qobject_cast<ui::OptionsForm*>(w);
+        auto* o = qobject_cast<ui::qt::OptionsForm*>(w);
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->txtStartingLevel->text(), "2");  // filled from the options
         EXPECT_EQ(o->chkPlaySounds->checkState(), Qt::Unchecked);
@@ -41,7 +41,7 @@ TEST_F(OptionsTest, OkStoresTheControlsAndSavesThem) {
         o->chkSkipIntro->setCheckState(Qt::Checked);
         QTest::mouseClick(o->cmdOk, Qt::LeftButton);
     });
-    frmPulzan::Click(host::MenuItem::Options);
+    ui::frmPulzan::Click(host::MenuItem::Options);
     EXPECT_TRUE(Paused);  // the running game stays paused
     EXPECT_EQ(StartingLevel, 5);
     EXPECT_TRUE(FillLines);
@@ -59,18 +59,18 @@ TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
     StartingLevel = 3;
     PlaySounds = true;
     WhenModal([](QWidget* w) {
-        auto* o = static_cast<ui::OptionsForm*>(w);
+        auto* o = static_cast<ui::qt::OptionsForm*>(w);
         o->txtStartingLevel->setText("7");
         o->chkPlaySounds->setChecked(false);
         QTest::mouseClick(o->command1, Qt::LeftButton);
     });
-    frmPulzan::Click(host::MenuItem::Options);
+    ui::frmPulzan::Click(host::MenuItem::Options);
     EXPECT_EQ(StartingLevel, 3);
     EXPECT_TRUE(PlaySounds);
     EXPECT_FALSE(QFile::exists(SettingsFile()));
 
     WhenModal([](QWidget* w) {
-        auto* o = static_cast<ui::OptionsForm*>(w);
+        auto* o = static_cast<ui::qt::OptionsForm*>(w);
         EXPECT_EQ(o->txtStartingLevel->text(), "3");
         EXPECT_EQ(o->chkPlaySounds->checkState(), Qt::Checked);
         // Escape does not close it; Encaboxar does.
@@ -78,7 +78,7 @@ TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
         EXPECT_TRUE(o->isVisible());
         o->command1->click();
     });
-    frmPulzan::Click(host::MenuItem::Options);
+    ui::frmPulzan::Click(host::MenuItem::Options);
 }
 
 // Leaving the level box with a letter in it brings the message and puts the
@@ -87,7 +87,7 @@ TEST_F(OptionsTest, TheLevelCheckRunsWhenTheBoxLosesTheFocus) {
     StartingLevel = 4;
     std::vector<std::string> messages;
     WhenModal([this, &messages](QWidget* w) {
-        auto* o = static_cast<ui::OptionsForm*>(w);
+        auto* o = static_cast<ui::qt::OptionsForm*>(w);
         QApplication::setActiveWindow(o);
         o->txtStartingLevel->setFocus(Qt::TabFocusReason);
         o->txtStartingLevel->setText("x");
@@ -109,7 +109,7 @@ TEST_F(OptionsTest, TheLevelCheckRunsWhenTheBoxLosesTheFocus) {
         EXPECT_EQ(o->txtStartingLevel->text(), "6");
         o->command1->click();
     });
-    frmPulzan::Click(host::MenuItem::Options);
+    ui::frmPulzan::Click(host::MenuItem::Options);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Pulzan32|Tien qu\u00B4introducir un númberu entre 0 y 9");
 }
@@ -118,13 +118,13 @@ TEST_F(OptionsTest, TheLevelCheckRunsWhenTheBoxLosesTheFocus) {
 TEST_F(OptionsTest, EnterInTheLevelBoxPressesOk) {
     StartingLevel = 4;
     WhenModal([](QWidget* w) {
-        auto* o = static_cast<ui::OptionsForm*>(w);
+        auto* o = static_cast<ui::qt::OptionsForm*>(w);
         QApplication::setActiveWindow(o);
         o->txtStartingLevel->setFocus(Qt::TabFocusReason);
         o->txtStartingLevel->setText("q");
         QTest::keyClick(o->txtStartingLevel, Qt::Key_Return);
     });
-    frmPulzan::Click(host::MenuItem::Options);
+    ui::frmPulzan::Click(host::MenuItem::Options);
     EXPECT_EQ(StartingLevel, 0);
     EXPECT_FALSE(h.forms.Options().isVisible());
 }
@@ -152,7 +152,7 @@ TEST_F(OptionsTest, EnterPressesTheFocusedButtonElseAceutar) {
         QFile::remove(SettingsFile());
         StartingLevel = 4;
         WhenModal([&c](QWidget* w) {
-            auto* o = static_cast<ui::OptionsForm*>(w);
+            auto* o = static_cast<ui::qt::OptionsForm*>(w);
             QApplication::setActiveWindow(o);
             o->txtStartingLevel->setText("7");
             QWidget* const focus[] = {o->txtStartingLevel, o->chkSkipIntro, o->cmdOk, o->command1};
@@ -163,7 +163,7 @@ TEST_F(OptionsTest, EnterPressesTheFocusedButtonElseAceutar) {
                 o->command1->click();
             }
         });
-        frmPulzan::Click(host::MenuItem::Options);
+        ui::frmPulzan::Click(host::MenuItem::Options);
         EXPECT_EQ(StartingLevel, c.saved ? 7 : 4);
         EXPECT_EQ(QFile::exists(SettingsFile()), c.saved);
     }
@@ -172,8 +172,8 @@ TEST_F(OptionsTest, EnterPressesTheFocusedButtonElseAceutar) {
 TEST_F(OptionsTest, CentredOverTheMainWindowAtTheFirstOpeningOnly) {
     h.forms.Main().show();
     h.forms.Main().move(100, 50);
-    WhenModal([](QWidget* w) { static_cast<ui::OptionsForm*>(w)->command1->click(); });
-    frmPulzan::Click(host::MenuItem::Options);
+    WhenModal([](QWidget* w) { static_cast<ui::qt::OptionsForm*>(w)->command1->click(); });
+    ui::frmPulzan::Click(host::MenuItem::Options);
     const QRect m = h.forms.Main().frameGeometry();
     const QPoint first = h.forms.Options().pos();
     EXPECT_NEAR(first.x(), m.left() + (m.width() - h.forms.Options().frameGeometry().width()) / 2.0,
@@ -181,8 +181,8 @@ TEST_F(OptionsTest, CentredOverTheMainWindowAtTheFirstOpeningOnly) {
     EXPECT_NEAR(first.y(),
                 m.top() + (m.height() - h.forms.Options().frameGeometry().height()) / 2.0, 1);
     h.forms.Main().move(300, 200);
-    WhenModal([](QWidget* w) { static_cast<ui::OptionsForm*>(w)->command1->click(); });
-    frmPulzan::Click(host::MenuItem::Options);
+    WhenModal([](QWidget* w) { static_cast<ui::qt::OptionsForm*>(w)->command1->click(); });
+    ui::frmPulzan::Click(host::MenuItem::Options);
     EXPECT_EQ(h.forms.Options().pos(), first);
 }
 
@@ -195,14 +195,14 @@ TEST_F(QtPlatformTest, HighScoreDialogShowsTheTable) {
     }
     std::vector<QString> shown;
     WhenModal([&shown](QWidget* w) {
-        auto* d = qobject_cast<ui::HighScoreForm*>(w);
+        auto* d = qobject_cast<ui::qt::HighScoreForm*>(w);
         ASSERT_NE(d, nullptr);
         for (int i = 1; i <= 5; ++i) {
             shown.push_back(d->lblName[i]->text() + ":" + d->lblScore[i]->text());
         }
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
     });
-    ShowHighScores();
+    ui::ShowHighScores();
     EXPECT_EQ(shown, (std::vector<QString>{"Xuan:2480", "Ñora:1200", ":700", "Naide:0", "Pin:0"}));
     EXPECT_FALSE(h.forms.HighScoreDialog().isVisible());
 }
@@ -210,22 +210,22 @@ TEST_F(QtPlatformTest, HighScoreDialogShowsTheTable) {
 TEST_F(QtPlatformTest, AboutAndInstructionsPauseARunningGameAndCloseOnlyByTheirButton) {
     Game.GameRunning = -1;
     WhenModal([](QWidget* w) {
-        auto* a = qobject_cast<ui::AboutForm*>(w);
+        auto* a = qobject_cast<ui::qt::AboutForm*>(w);
         ASSERT_NE(a, nullptr);
         QTest::keyClick(a, Qt::Key_Escape);
         a->close();
         EXPECT_TRUE(a->isVisible());
         a->cmdOk->click();
     });
-    frmPulzan::Click(host::MenuItem::About);
+    ui::frmPulzan::Click(host::MenuItem::About);
     EXPECT_TRUE(Paused);
     Paused = false;
     WhenModal([](QWidget* w) {
-        auto* i = qobject_cast<ui::InstructForm*>(w);
+        auto* i = qobject_cast<ui::qt::InstructForm*>(w);
         ASSERT_NE(i, nullptr);
         i->cmdOk->click();
     });
-    frmPulzan::Click(host::MenuItem::Instruct);
+    ui::frmPulzan::Click(host::MenuItem::Instruct);
     EXPECT_TRUE(Paused);
 }
 

@@ -28,24 +28,24 @@ namespace {
 // A form's table and the widget its controls were built on (for the main
 // window its client area).
 struct Built {
-    const ui::FormLayout& layout;
+    const ui::qt::FormLayout& layout;
     QWidget* area;
 };
 
-std::vector<Built> AllForms(ui::QtPlatform& h) {
-    return {{ui::layouts::kPulzan, h.forms.Main().client},
-            {ui::layouts::kSplash, &h.forms.Splash()},
-            {ui::layouts::kOptions, &h.forms.Options()},
-            {ui::layouts::kHighScore, &h.forms.HighScoreDialog()},
-            {ui::layouts::kAbout, &h.forms.About()},
-            {ui::layouts::kInstruct, &h.forms.Instruct()}};
+std::vector<Built> AllForms(ui::qt::QtPlatform& h) {
+    return {{ui::qt::layouts::kPulzan, h.forms.Main().client},
+            {ui::qt::layouts::kSplash, &h.forms.Splash()},
+            {ui::qt::layouts::kOptions, &h.forms.Options()},
+            {ui::qt::layouts::kHighScore, &h.forms.HighScoreDialog()},
+            {ui::qt::layouts::kAbout, &h.forms.About()},
+            {ui::qt::layouts::kInstruct, &h.forms.Instruct()}};
 }
 
-QWidget* ControlOf(const Built& f, const ui::ControlLayout& c) {
+QWidget* ControlOf(const Built& f, const ui::qt::ControlLayout& c) {
     return f.area->findChild<QWidget*>(QString::fromLatin1(c.name), Qt::FindDirectChildrenOnly);
 }
 
-QString Caption(const ui::ControlLayout& c) {
+QString Caption(const ui::qt::ControlLayout& c) {
     return QString::fromUtf8(c.caption);
 }
 
@@ -66,7 +66,7 @@ TEST_F(QtPlatformTest, EveryControlIsBuiltAsItsRowSays) {
         SCOPED_TRACE(f.layout.name);
         EXPECT_EQ(f.area->window()->objectName(), f.layout.name);
         EXPECT_EQ(f.area->window()->windowTitle(), QString::fromUtf8(f.layout.caption));
-        EXPECT_EQ(f.area->size(), ui::TwipRect(0, 0, f.layout.width, f.layout.height).size());
+        EXPECT_EQ(f.area->size(), ui::qt::TwipRect(0, 0, f.layout.width, f.layout.height).size());
         QStringList order;
         for (QObject* o : f.area->children()) {
             if (o->isWidgetType() && !o->objectName().isEmpty()) {
@@ -74,38 +74,38 @@ TEST_F(QtPlatformTest, EveryControlIsBuiltAsItsRowSays) {
             }
         }
         QStringList rows;
-        for (const ui::ControlLayout& c : f.layout.controls) {
+        for (const ui::qt::ControlLayout& c : f.layout.controls) {
             rows << QString::fromLatin1(c.name);
         }
         EXPECT_EQ(order, rows);
-        for (const ui::ControlLayout& c : f.layout.controls) {
+        for (const ui::qt::ControlLayout& c : f.layout.controls) {
             SCOPED_TRACE(c.name);
             QWidget* w = ControlOf(f, c);
             ASSERT_NE(w, nullptr);
-            const QRect want = ui::TwipRect(c.left, c.top, c.width, c.height);
-            EXPECT_EQ(w->isEnabled(), !(c.flags & ui::kDisabled));
+            const QRect want = ui::qt::TwipRect(c.left, c.top, c.width, c.height);
+            EXPECT_EQ(w->isEnabled(), !(c.flags & ui::qt::kDisabled));
             switch (c.kind) {
-                case ui::ControlKind::Label: {
+                case ui::qt::ControlKind::Label: {
                     auto* l = qobject_cast<QLabel*>(w);
                     ASSERT_NE(l, nullptr);
                     EXPECT_EQ(l->text(), Caption(c));
                     EXPECT_DOUBLE_EQ(l->font().pointSizeF(), c.points);
                     EXPECT_FALSE(l->font().bold());
                     EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 0, 0));
-                    if (c.flags & ui::kSizedToText) {
+                    if (c.flags & ui::qt::kSizedToText) {
                         EXPECT_EQ(l->pos(), want.topLeft());
                         EXPECT_EQ(l->size(), l->sizeHint());
                         break;
                     }
                     EXPECT_EQ(l->geometry(), want);
-                    EXPECT_EQ(l->wordWrap(), (c.flags & ui::kWrap) != 0);
+                    EXPECT_EQ(l->wordWrap(), (c.flags & ui::qt::kWrap) != 0);
                     EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask,
-                              (c.flags & ui::kCentred)        ? Qt::AlignHCenter
-                              : (c.flags & ui::kRightAligned) ? Qt::AlignRight
-                                                              : Qt::AlignLeft);
+                              (c.flags & ui::qt::kCentred)        ? Qt::AlignHCenter
+                              : (c.flags & ui::qt::kRightAligned) ? Qt::AlignRight
+                                                                  : Qt::AlignLeft);
                     // Only the value labels paint a background: grey in a
                     // sunken border; the captions stay transparent.
-                    const bool sunken = (c.flags & ui::kSunken) != 0;
+                    const bool sunken = (c.flags & ui::qt::kSunken) != 0;
                     EXPECT_EQ(l->autoFillBackground(), sunken);
                     EXPECT_EQ(l->frameShape() != QFrame::NoFrame, sunken);
                     if (sunken) {
@@ -113,36 +113,36 @@ TEST_F(QtPlatformTest, EveryControlIsBuiltAsItsRowSays) {
                     }
                     break;
                 }
-                case ui::ControlKind::Button: {
+                case ui::qt::ControlKind::Button: {
                     auto* b = qobject_cast<QPushButton*>(w);
                     ASSERT_NE(b, nullptr);
                     EXPECT_EQ(b->geometry(), want);
                     EXPECT_EQ(b->text(), Caption(c));
-                    EXPECT_EQ(b->isDefault(), (c.flags & ui::kDefault) != 0);
+                    EXPECT_EQ(b->isDefault(), (c.flags & ui::qt::kDefault) != 0);
                     break;
                 }
-                case ui::ControlKind::CheckBox:
+                case ui::qt::ControlKind::CheckBox:
                     ASSERT_NE(qobject_cast<QCheckBox*>(w), nullptr);
                     EXPECT_EQ(w->geometry(), want);
                     EXPECT_EQ(qobject_cast<QCheckBox*>(w)->text(), Caption(c));
                     break;
-                case ui::ControlKind::TextBox:
+                case ui::qt::ControlKind::TextBox:
                     ASSERT_NE(qobject_cast<QLineEdit*>(w), nullptr);
                     EXPECT_EQ(w->geometry(), want);
                     EXPECT_EQ(qobject_cast<QLineEdit*>(w)->text(), Caption(c));
                     break;
-                case ui::ControlKind::Image: {
+                case ui::qt::ControlKind::Image: {
                     auto* l = qobject_cast<QLabel*>(w);
                     ASSERT_NE(l, nullptr);
                     EXPECT_EQ(l->geometry(), want);
                     EXPECT_EQ(l->pixmap().size(), QSize(32, 32));
                     break;
                 }
-                case ui::ControlKind::Picture: {
-                    auto* p = qobject_cast<ui::PictureBox*>(w);
+                case ui::qt::ControlKind::Picture: {
+                    auto* p = qobject_cast<ui::qt::PictureBox*>(w);
                     ASSERT_NE(p, nullptr);
                     EXPECT_EQ(p->geometry(), want);
-                    EXPECT_EQ(p->BorderWidth(), (c.flags & ui::kBorder) ? 2 : 0);
+                    EXPECT_EQ(p->BorderWidth(), (c.flags & ui::qt::kBorder) ? 2 : 0);
                     EXPECT_EQ(p->Image().size() + QSize(2, 2) * p->BorderWidth(), want.size());
                     break;
                 }
@@ -157,12 +157,12 @@ TEST_F(QtPlatformTest, EveryControlLiesInsideItsForm) {
     for (const Built& f : AllForms(h)) {
         SCOPED_TRACE(f.layout.name);
         const QRect form = f.area->rect();
-        for (const ui::ControlLayout& c : f.layout.controls) {
+        for (const ui::qt::ControlLayout& c : f.layout.controls) {
             SCOPED_TRACE(c.name);
             const QWidget* w = ControlOf(f, c);
             ASSERT_NE(w, nullptr);
             const QRect r = w->geometry();
-            if (c.flags & ui::kPastRightEdge) {
+            if (c.flags & ui::qt::kPastRightEdge) {
                 EXPECT_TRUE(form.contains(r.topLeft()) &&
                             form.contains(QPoint(r.left(), r.bottom())))
                     << "starts outside its form";
@@ -255,11 +255,11 @@ TEST_F(QtPlatformTest, TheTwipsLandOnThePixelsTheWindowTestsMeasure) {
             continue;
         }
         const auto& rows = f->layout.controls;
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ui::ControlLayout& c) {
-            return std::string(c.name) == p.control;
-        });
+        const auto row = std::find_if(
+            rows.begin(), rows.end(),
+            [&](const ui::qt::ControlLayout& c) { return std::string(c.name) == p.control; });
         ASSERT_NE(row, rows.end());
-        EXPECT_EQ(ui::TwipRect(row->left, row->top, row->width, row->height), p.pixels);
+        EXPECT_EQ(ui::qt::TwipRect(row->left, row->top, row->width, row->height), p.pixels);
     }
     // The pictures inside their borders.
     EXPECT_EQ(h.forms.Main().board->Image().size(), QSize(160, 288));
@@ -267,10 +267,10 @@ TEST_F(QtPlatformTest, TheTwipsLandOnThePixelsTheWindowTestsMeasure) {
 }
 
 TEST_F(QtPlatformTest, MainWindowFrameAndPlace) {
-    ui::MainWindow& w = h.forms.Main();
+    ui::qt::MainWindow& w = h.forms.Main();
     EXPECT_EQ(w.client->palette().color(QPalette::Window), QColor(0, 255, 0));
     EXPECT_TRUE(w.client->autoFillBackground());
-    EXPECT_EQ(w.pos(), QPoint(ui::Px(1095), ui::Px(1770)));
+    EXPECT_EQ(w.pos(), QPoint(ui::qt::Px(1095), ui::qt::Px(1770)));
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
@@ -280,7 +280,7 @@ TEST_F(QtPlatformTest, MainWindowFrameAndPlace) {
 }
 
 TEST_F(QtPlatformTest, MenusWithAccessLettersShortcutsSeparatorsAndFirstStates) {
-    ui::MainWindow& w = h.forms.Main();
+    ui::qt::MainWindow& w = h.forms.Main();
     QList<QAction*> top = w.menuBar()->actions();
     ASSERT_EQ(top.size(), 2);
     EXPECT_EQ(top[0]->text(), "&Archivu");
@@ -334,8 +334,8 @@ void ExpectNoControlBox(QWidget* w) {
 // the splash grey; the options' one-character level box and the etched
 // separators drawn as two lines two pixels apart.
 TEST_F(QtPlatformTest, DialogsFramesAndOptionsControls) {
-    ui::SplashForm& s = h.forms.Splash();
-    ui::OptionsForm& o = h.forms.Options();
+    ui::qt::SplashForm& s = h.forms.Splash();
+    ui::qt::OptionsForm& o = h.forms.Options();
     for (QWidget* d : std::initializer_list<QWidget*>{&s, &o, &h.forms.HighScoreDialog(),
                                                       &h.forms.About(), &h.forms.Instruct()}) {
         SCOPED_TRACE(d->objectName().toStdString());
@@ -348,8 +348,8 @@ TEST_F(QtPlatformTest, DialogsFramesAndOptionsControls) {
     QImage shot(o.size(), QImage::Format_RGB32);
     o.render(&shot);
     for (double y : {945.0, 1545.0}) {
-        EXPECT_EQ(shot.pixel(ui::Px(1000), ui::Px(y)), qRgb(128, 128, 128)) << y;
-        EXPECT_EQ(shot.pixel(ui::Px(1000), ui::Px(y + 30)), qRgb(255, 255, 255)) << y;
+        EXPECT_EQ(shot.pixel(ui::qt::Px(1000), ui::qt::Px(y)), qRgb(128, 128, 128)) << y;
+        EXPECT_EQ(shot.pixel(ui::qt::Px(1000), ui::qt::Px(y + 30)), qRgb(255, 255, 255)) << y;
     }
 }
 
@@ -358,14 +358,14 @@ TEST_F(QtPlatformTest, DialogsFramesAndOptionsControls) {
 // and a dialog never mixes two text sizes.
 TEST_F(QtPlatformTest, EveryCaptionFitsItsBoxAtItsDesignedSizeInTheSubstituteFace) {
     for (const Built& f : AllForms(h)) {
-        for (const ui::ControlLayout& c : f.layout.controls) {
+        for (const ui::qt::ControlLayout& c : f.layout.controls) {
             const QWidget* w = ControlOf(f, c);
             ASSERT_NE(w, nullptr);
-            if (*c.caption == '\0' || c.kind == ui::ControlKind::TextBox) {
+            if (*c.caption == '\0' || c.kind == ui::qt::ControlKind::TextBox) {
                 continue;  // filled at run time, or typed into
             }
             SCOPED_TRACE(testing::Message() << f.layout.name << " " << c.name << " " << c.caption);
-            EXPECT_EQ(QFontInfo(w->font()).family().toStdString(), ui::kSubstituteFace)
+            EXPECT_EQ(QFontInfo(w->font()).family().toStdString(), ui::qt::kSubstituteFace)
                 << "the face is not installed (Debian package fonts-freefont-ttf)";
             EXPECT_DOUBLE_EQ(w->font().pointSizeF(), c.points) << "the text was shrunk to fit";
             if (const auto* l = qobject_cast<const QLabel*>(w)) {
@@ -409,7 +409,7 @@ TEST_F(QtPlatformTest, LoadStepsPlaceTheDialogs) {
     h.forms.Load(host::Form::HighScore);
     // Loading placed nothing yet: none of the dialogs is built before its
     // first use, so this also checks the placement made when it is built.
-    EXPECT_TRUE(h.forms.Main().findChildren<ui::Form*>().isEmpty());
+    EXPECT_TRUE(h.forms.Main().findChildren<ui::qt::Form*>().isEmpty());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect a = h.forms.About().frameGeometry();
     EXPECT_NEAR(a.left(), (screen.width() - a.width()) / 2.0, 1);
@@ -417,7 +417,7 @@ TEST_F(QtPlatformTest, LoadStepsPlaceTheDialogs) {
     const QRect i = h.forms.Instruct().frameGeometry();
     EXPECT_NEAR(i.left(), (screen.width() - i.width()) / 2.0, 1);
     EXPECT_NEAR(i.top(), (screen.height() - i.height()) / 2.0, 1);
-    EXPECT_EQ(h.forms.HighScoreDialog().pos(), QPoint(ui::Px(1095), ui::Px(1485)));
+    EXPECT_EQ(h.forms.HighScoreDialog().pos(), QPoint(ui::qt::Px(1095), ui::qt::Px(1485)));
     EXPECT_TRUE(h.forms.Loaded(host::Form::About));
     EXPECT_FALSE(h.forms.Loaded(host::Form::Options));
     EXPECT_FALSE(h.forms.About().isVisible());  // loaded, not shown
@@ -428,7 +428,7 @@ TEST_F(QtPlatformTest, LoadStepsPlaceTheDialogs) {
 TEST_F(QtPlatformTest, ADialogBuiltBeforeItsLoadStepTakesItsPlaceThen) {
     h.forms.HighScoreDialog().move(0, 0);
     h.forms.Load(host::Form::HighScore);
-    EXPECT_EQ(h.forms.HighScoreDialog().pos(), QPoint(ui::Px(1095), ui::Px(1485)));
+    EXPECT_EQ(h.forms.HighScoreDialog().pos(), QPoint(ui::qt::Px(1095), ui::qt::Px(1485)));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(QtPlatformTest, HandlesNameTheTilesBoardAndBufferAndZeroDrawsNothing) {
     for (int k = 0; k < 8; ++k) {
         const host::DC dc = h.canvas.HDC(host::TilePicture(k));
         ASSERT_NE(dc, 0);
-        EXPECT_EQ(*h.canvas.Image(dc), pics::Tile(k)) << "tile " << k;
+        EXPECT_EQ(*h.canvas.Image(dc), ui::qt::pics::Tile(k)) << "tile " << k;
     }
     const host::DC board = h.canvas.HDC(Picture::Board);
     const host::DC buffer = h.canvas.HDC(Picture::Buffer);
@@ -63,13 +63,15 @@ TEST_F(QtPlatformTest, BitBltCopiesBlocksAndClipsAtTheEdges) {
     const host::DC buffer = h.canvas.HDC(Picture::Buffer);
     const host::DC tile3 = h.canvas.HDC(host::TilePicture(3));
     h.canvas.BitBlt(buffer, 145, 273, 16, 16, tile3, 0, 0);  // cell (10, 18)
-    EXPECT_EQ(Block(*h.canvas.Image(buffer), 145, 273), pics::Tile(3));
+    EXPECT_EQ(Block(*h.canvas.Image(buffer), 145, 273), ui::qt::pics::Tile(3));
     // Hanging over the right and bottom edges: the part inside lands.
     h.canvas.BitBlt(buffer, 155, 280, 16, 16, h.canvas.HDC(host::TilePicture(5)), 0, 0);
-    EXPECT_EQ(Block(*h.canvas.Image(buffer), 155, 280, 6, 9), pics::Tile(5).copy(0, 0, 6, 9));
+    EXPECT_EQ(Block(*h.canvas.Image(buffer), 155, 280, 6, 9),
+              ui::qt::pics::Tile(5).copy(0, 0, 6, 9));
     // From a negative source place: the block moves in by as much.
     h.canvas.BitBlt(buffer, 0, 0, 16, 16, h.canvas.HDC(host::TilePicture(6)), -4, 0);
-    EXPECT_EQ(Block(*h.canvas.Image(buffer), 4, 0, 12, 16), pics::Tile(6).copy(0, 0, 12, 16));
+    EXPECT_EQ(Block(*h.canvas.Image(buffer), 4, 0, 12, 16),
+              ui::qt::pics::Tile(6).copy(0, 0, 12, 16));
     // Within one picture, overlapping: the block as it stood before the copy.
     const QImage was = Block(*h.canvas.Image(buffer), 145, 273);
     h.canvas.BitBlt(buffer, 140, 270, 16, 16, buffer, 145, 273);
@@ -80,7 +82,7 @@ TEST_F(QtPlatformTest, BitBltCopiesBlocksAndClipsAtTheEdges) {
 // snapshot get their tile, the rest keep whatever the buffer held, and the
 // board shows the buffer from its pixel (1, 1).
 TEST_F(QtPlatformTest, DrawBoardRepaintsOnlyChangedCellsOnTheRealImages) {
-    using namespace Pulzan;
+    using namespace game;
     for (int k = 0; k < 8; ++k) {
         Game.TileDC[k] = h.canvas.HDC(host::TilePicture(k));
     }
@@ -101,19 +103,19 @@ TEST_F(QtPlatformTest, DrawBoardRepaintsOnlyChangedCellsOnTheRealImages) {
     Game.Board[5][2] = 7;
     PrevGame.Board[6][3] = 4;  // changed to empty
     Game.Board[10][18] = 0;    // unchanged (0 = 0): keeps the mark
-    DrawBoard();
+    ui::DrawBoard();
 
-    EXPECT_EQ(Block(buffer, 16 * 3 + 1, 1), pics::Tile(2));
-    EXPECT_EQ(Block(buffer, 16 * 4 + 1, 17), pics::Tile(7));
-    EXPECT_EQ(Block(buffer, 16 * 5 + 1, 33), pics::Tile(0));
+    EXPECT_EQ(Block(buffer, 16 * 3 + 1, 1), ui::qt::pics::Tile(2));
+    EXPECT_EQ(Block(buffer, 16 * 4 + 1, 17), ui::qt::pics::Tile(7));
+    EXPECT_EQ(Block(buffer, 16 * 5 + 1, 33), ui::qt::pics::Tile(0));
     EXPECT_EQ(buffer.pixel(1, 1), mark);
     EXPECT_EQ(buffer.pixel(160, 288), mark);
-    EXPECT_EQ(buffer.pixel(0, 0), pics::kGrey);  // never drawn
+    EXPECT_EQ(buffer.pixel(0, 0), ui::qt::pics::kGrey);  // never drawn
     EXPECT_EQ(*h.canvas.Image(Game.BoardDC), buffer.copy(1, 1, 160, 288));
 }
 
 TEST_F(QtPlatformTest, TheVisibleBoardKeepsTheLastImageCopiedOntoIt) {
-    ui::MainWindow& w = h.forms.Main();
+    ui::qt::MainWindow& w = h.forms.Main();
     const host::DC tile = h.canvas.HDC(host::TilePicture(4));
     h.canvas.BitBlt(h.canvas.HDC(Picture::Buffer), 1, 1, 16, 16, tile, 0, 0);
     h.canvas.BitBlt(h.canvas.HDC(Picture::Board), 0, 0, 160, 288, h.canvas.HDC(Picture::Buffer), 1,
@@ -121,8 +123,8 @@ TEST_F(QtPlatformTest, TheVisibleBoardKeepsTheLastImageCopiedOntoIt) {
     // Painted again from scratch (as when uncovered), it shows the same.
     QImage shot(w.board->size(), QImage::Format_RGB32);
     w.board->render(&shot);
-    EXPECT_EQ(shot.copy(2, 2, 16, 16), pics::Tile(4));
-    EXPECT_EQ(shot.pixel(2 + 159, 2 + 287), pics::kGrey);
+    EXPECT_EQ(shot.copy(2, 2, 16, 16), ui::qt::pics::Tile(4));
+    EXPECT_EQ(shot.pixel(2 + 159, 2 + 287), ui::qt::pics::kGrey);
 }
 
 // Records the parts of a widget that get painted.
@@ -141,7 +143,7 @@ class PaintLog : public QObject {
 };
 
 TEST_F(QtPlatformTest, ACopyOntoTheBoardRepaintsOnlyThePixelsItChanges) {
-    ui::MainWindow& w = h.forms.Main();
+    ui::qt::MainWindow& w = h.forms.Main();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const host::DC board = h.canvas.HDC(Picture::Board);
@@ -176,8 +178,8 @@ TEST_F(QtPlatformTest, ACopyOntoTheBoardRepaintsOnlyThePixelsItChanges) {
 }
 
 TEST_F(QtPlatformTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {
-    ui::PictureBox& box = *h.forms.Main().next;
-    box.Image() = pics::Preview(6);
+    ui::qt::PictureBox& box = *h.forms.Main().next;
+    box.Image() = ui::qt::pics::Preview(6);
     QImage shot(box.size() * 2, QImage::Format_RGB32);
     shot.setDevicePixelRatio(2);
     box.render(&shot);
@@ -194,9 +196,9 @@ TEST_F(QtPlatformTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {
 
 TEST_F(QtPlatformTest, PreviewShowsNextKAndZeroClears) {
     h.canvas.SetNextPicture(3);
-    EXPECT_EQ(h.forms.Main().next->Image(), pics::Preview(3));
+    EXPECT_EQ(h.forms.Main().next->Image(), ui::qt::pics::Preview(3));
     h.canvas.SetNextPicture(0);
-    EXPECT_EQ(h.forms.Main().next->Image(), pics::Preview(0));
+    EXPECT_EQ(h.forms.Main().next->Image(), ui::qt::pics::Preview(0));
 }
 
 TEST_F(QtPlatformTest, LabelsMenusCaptionsAndRetainedImageFlags) {
@@ -239,14 +241,14 @@ TEST(Keys, WindowsKeyCodes) {
         {Qt::Key_Space, Qt::NoModifier, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ui::WindowsKeyCode(c.key, c.mods), c.code) << "Qt key " << c.key;
+        EXPECT_EQ(ui::qt::WindowsKeyCode(c.key, c.mods), c.code) << "Qt key " << c.key;
     }
 }
 
 // The main window sees a key first, wherever the focus is inside it; keys of
 // a dialog are the dialog's.
 TEST_F(QtPlatformTest, KeysReachTheGameThroughTheMainWindowOnly) {
-    using namespace Pulzan;
+    using namespace game;
     Game.GameRunning = -1;
     QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
     QApplication::sendEvent(h.forms.Main().lblScore, &p);
@@ -261,8 +263,8 @@ TEST_F(QtPlatformTest, KeysReachTheGameThroughTheMainWindowOnly) {
 // with the access letter of a menu opens that menu and reaches no game key.
 // The keys go through the shortcut handling, as typed keys do.
 TEST_F(QtPlatformTest, KeysWithCtrlAltOrShiftActOnTheGameAltAndAMenuLetterOpensTheMenu) {
-    using namespace Pulzan;
-    ui::MainWindow& w = h.forms.Main();
+    using namespace game;
+    ui::qt::MainWindow& w = h.forms.Main();
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -321,9 +323,9 @@ TEST_F(QtPlatformTest, KeysWithCtrlAltOrShiftActOnTheGameAltAndAMenuLetterOpensT
 }
 
 TEST_F(QtPlatformTest, RestoringTheWindowPausesARunningGame) {
-    using namespace Pulzan;
+    using namespace game;
     Game.GameRunning = -1;
-    ui::MainWindow& w = h.forms.Main();
+    ui::qt::MainWindow& w = h.forms.Main();
     w.setWindowState(Qt::WindowMinimized);
     EXPECT_EQ(h.forms.WindowState(host::Form::Pulzan), host::kMinimised);
     QWindowStateChangeEvent toMin(Qt::WindowNoState);
@@ -336,13 +338,13 @@ TEST_F(QtPlatformTest, RestoringTheWindowPausesARunningGame) {
 }
 
 TEST_F(QtPlatformTest, ActivationCopiesTheBufferOntoTheBoard) {
-    using namespace Pulzan;
+    using namespace game;
     Game.BoardDC = h.canvas.HDC(Picture::Board);
     Game.BufferDC = h.canvas.HDC(Picture::Buffer);
     h.canvas.BitBlt(Game.BufferDC, 1, 1, 16, 16, h.canvas.HDC(host::TilePicture(1)), 0, 0);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&h.forms.Main(), &activate);
-    EXPECT_EQ(Block(*h.canvas.Image(Game.BoardDC), 0, 0), pics::Tile(1));
+    EXPECT_EQ(Block(*h.canvas.Image(Game.BoardDC), 0, 0), ui::qt::pics::Tile(1));
 }
 
 TEST_F(QtPlatformTest, RuntimeServices) {

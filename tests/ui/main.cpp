@@ -24,10 +24,10 @@ namespace {
 // creates the file there. The test of a program directory whose name is not
 // UTF-8 copies the tests into one and runs this.
 int StartHere() {
-    ui::QtPlatform h;
+    ui::qt::QtPlatform h;
     host::Set(h.Roles());
-    Pulzan::ResetModule();
-    Pulzan::LoadHighScores();
+    game::ResetModule();
+    store::LoadHighScores();
     const std::string dir = h.runtime->AppPath();
     std::fwrite(dir.data(), 1, dir.size(), stdout);
     return 0;
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    const auto app = ui::MakeApplication(argc, argv);
+    const auto app = ui::qt::MakeApplication(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--start-here") == 0) {
         return StartHere();
     }

@@ -158,7 +158,7 @@ std::string FirstDifference(const QImage& got, const QImage& want) {
 TEST(Pictures, EveryTileMatchesTheTablesPixelForPixel) {
     for (int kind = 0; kind <= 7; ++kind) {
         SCOPED_TRACE("kind " + std::to_string(kind));
-        EXPECT_EQ(FirstDifference(pics::Tile(kind), ExpectedTile(kind)), "");
+        EXPECT_EQ(FirstDifference(ui::qt::pics::Tile(kind), ExpectedTile(kind)), "");
     }
 }
 
@@ -180,7 +180,7 @@ TEST(Pictures, HandPickedPixels) {
         {7, 11, 3, qRgb(128, 32, 159)},  {0, 0, 0, qRgb(192, 192, 192)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pics::Tile(c.kind).pixel(c.x, c.y), c.colour)
+        EXPECT_EQ(ui::qt::pics::Tile(c.kind).pixel(c.x, c.y), c.colour)
             << "kind " << c.kind << " at " << c.x << "," << c.y;
     }
 }
@@ -208,25 +208,25 @@ TEST(Pictures, EveryPreviewHoldsItsFourTilesOnGrey) {
                 }
             }
         }
-        EXPECT_EQ(FirstDifference(pics::Preview(kind), want), "");
+        EXPECT_EQ(FirstDifference(ui::qt::pics::Preview(kind), want), "");
     }
 }
 
 TEST(Pictures, TheIconIsMadeOfTiles) {
-    const QImage small = pics::IconImage(16);
+    const QImage small = ui::qt::pics::IconImage(16);
     EXPECT_EQ(FirstDifference(small, ExpectedTile(1)), "");
-    const QImage big = pics::IconImage(32);
+    const QImage big = ui::qt::pics::IconImage(32);
     ASSERT_EQ(big.size(), QSize(32, 32));
     EXPECT_EQ(FirstDifference(big.copy(0, 0, 16, 16), ExpectedTile(1)), "");
     // Larger sizes are whole-pixel enlargements: every 2 x 2 block is one pixel.
-    const QImage large = pics::IconImage(64);
+    const QImage large = ui::qt::pics::IconImage(64);
     ASSERT_EQ(large.size(), QSize(64, 64));
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             ASSERT_EQ(large.pixel(2 * x + 1, 2 * y + 1), big.pixel(x, y));
         }
     }
-    EXPECT_FALSE(pics::ProgramIcon().isNull());
+    EXPECT_FALSE(ui::qt::pics::ProgramIcon().isNull());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 class QtPlatformTest : public ::testing::Test {
   protected:
     QtPlatformTest() {
-        Pulzan::ResetModule();
+        game::ResetModule();
         host::Set(h.Roles());
     }
     ~QtPlatformTest() override { host::Set(nullptr); }
@@ -40,5 +40,5 @@ class QtPlatformTest : public ::testing::Test {
         });
     }
 
-    ui::QtPlatform h;
+    ui::qt::QtPlatform h;
 };

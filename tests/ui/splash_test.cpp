@@ -33,7 +33,7 @@ class SplashTest : public ScriptedTest {
 };
 
 TEST_F(SplashTest, FirstStartWaitsForTheButtonWithoutASound) {
-    frmSplash::Form_Activate();
+    ui::frmSplash::Form_Activate();
     EXPECT_EQ(Steps(), (std::vector<std::string>{
                            "Caption Splash|Pulzan32 - Cargando Opciones",
                            "Caption Splash|Pulzan32 - Cargando Formularios",
@@ -46,7 +46,7 @@ TEST_F(SplashTest, FirstStartWaitsForTheButtonWithoutASound) {
                            "Enabled SplashOk 1",
                        }));
     h.ClearLog();
-    frmSplash::cmdOk_Click();
+    ui::frmSplash::cmdOk_Click();
     EXPECT_EQ(Steps(), (std::vector<std::string>{"Hide Splash", "Show Pulzan"}));
 }
 
@@ -54,14 +54,14 @@ TEST_F(SplashTest, WithSoundsAndHiddenSplashItPlaysAndHandsOverAtOnce) {
     WriteSettings(
         "[Pulzan32]\r\nStarting Level=3\r\nFill Lines=False\r\nPlay Sounds=True\r\n"
         "Hide Splash=True\r\n");
-    frmSplash::Form_Activate();
+    ui::frmSplash::Form_Activate();
     const auto steps = Steps();
     ASSERT_GE(steps.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(steps.end() - 4, steps.end()),
               (std::vector<std::string>{"Wave " + h.appPath + "/Sound4.wav",
                                         "Caption Splash|Pulzan32 - Carga finada", "Hide Splash",
                                         "Show Pulzan"}));
-    EXPECT_EQ(Pulzan::StartingLevel, 3);
+    EXPECT_EQ(game::StartingLevel, 3);
     EXPECT_TRUE(h.Calls("Enabled").empty());
 }
 
@@ -75,7 +75,7 @@ TEST_F(SplashTest, EventsRunAtTheStartAndBeforeTheLastCaption) {
             h.At(h.now, [&] { seen.push_back(h.captions[Form::Splash]); });
         }
     };
-    frmSplash::Form_Activate();
+    ui::frmSplash::Form_Activate();
     EXPECT_EQ(seen, (std::vector<std::string>{"", "Pulzan32 - Cargando Formularios"}));
 }
 

@@ -50,8 +50,8 @@ TEST_F(WindowGame, FirstStartGameMovesPauseEndAndHighScore) {
     wintest::Pause(300);
     EXPECT_TRUE(Windows("^Pulzan32$").empty());
     const QRect s = Geometry(splash);
-    X({"mousemove", std::to_string(s.x() + ui::Px((4035 - 1095) / 2.0) + 36),
-       std::to_string(s.y() + ui::Px(1560) + 10)});
+    X({"mousemove", std::to_string(s.x() + ui::qt::Px((4035 - 1095) / 2.0) + 36),
+       std::to_string(s.y() + ui::qt::Px(1560) + 10)});
     X({"click", "1"});
     main_ = WaitWindow("^Pulzan32$");
     ASSERT_FALSE(main_.empty()) << "Aceutar did not bring up the main window";
@@ -162,10 +162,10 @@ TEST_F(WindowGame, FirstStartGameMovesPauseEndAndHighScore) {
     wintest::Pause(300);
     const QRect t = Geometry(table);
     const QImage shot = Screenshot();
-    const QFontMetrics metrics(ui::SansFont(8.25));
+    const QFontMetrics metrics(ui::qt::SansFont(8.25));
     auto nameRow = [&](int i) {
-        return QRect(t.x() + ui::Px(1320), t.y() + ui::Px(120 + 360 * (i - 1)), ui::Px(2055),
-                     ui::Px(255));
+        return QRect(t.x() + ui::qt::Px(1320), t.y() + ui::qt::Px(120 + 360 * (i - 1)),
+                     ui::qt::Px(2055), ui::qt::Px(255));
     };
     const int xuan = InkWidth(shot, nameRow(1));
     const int naide = InkWidth(shot, nameRow(2));
@@ -287,7 +287,7 @@ TEST_F(WindowGame, KeysHeldWithCtrlAltOrShiftPlayAndAltWithAMenuLetterOpensTheMe
     // client area, below its title in the menu bar; the piece stays.
     auto covered = [&](const QImage& shot) {
         int first = -1;
-        for (int x = 0; x < ui::Px(4320) && first < 0; ++x) {
+        for (int x = 0; x < ui::qt::Px(4320) && first < 0; ++x) {
             if (shot.pixel(client.x() + x, client.y() + 3) != qRgb(0, 255, 0)) {
                 first = x;
             }
@@ -353,8 +353,8 @@ TEST_F(WindowGame, EnterOnEncaboxarCancelsAndEnterInTheLevelBoxConfirms) {
         }
         Focus(dialog);
         const QRect d = Geometry(dialog);
-        X({"mousemove", std::to_string(d.x() + ui::Px(1680) + 12),
-           std::to_string(d.y() + ui::Px(120) + 9)});
+        X({"mousemove", std::to_string(d.x() + ui::qt::Px(1680) + 12),
+           std::to_string(d.y() + ui::qt::Px(120) + 9)});
         X({"click", "1"});
         Key(keys);
         EXPECT_TRUE(wintest::Poll([&] { return Windows("^Pulzan32 Opciones$").empty(); }))

@@ -46,11 +46,11 @@ class HiDpi : public GameTest, public ::testing::WithParamInterface<Scale> {
                             const QString& text, double left, double top, double width,
                             double height) {
         SCOPED_TRACE(text.toStdString());
-        const int visible = std::min(ui::Px(width), ui::Px(formWidth) - ui::Px(left));
-        const QRect box(origin.x() + S(ui::Px(left)), origin.y() + S(ui::Px(top)), S(visible),
-                        S(ui::Px(height)));
+        const int visible = std::min(ui::qt::Px(width), ui::qt::Px(formWidth) - ui::qt::Px(left));
+        const QRect box(origin.x() + S(ui::qt::Px(left)), origin.y() + S(ui::qt::Px(top)),
+                        S(visible), S(ui::qt::Px(height)));
         const QRect ink = InkBox(shot, box);
-        const double want = QFontMetrics(ui::SansFont(8.25)).boundingRect(text).width() * s_;
+        const double want = QFontMetrics(ui::qt::SansFont(8.25)).boundingRect(text).width() * s_;
         EXPECT_NEAR(ink.width(), want, 0.1 * want);
         EXPECT_LT(ink.right(), box.right() - 1);
     }
@@ -174,8 +174,8 @@ TEST_P(HiDpi, EveryDialogOpensInsideTheScreenAtItsScaledSize) {
         const QRect g = Geometry(w);
         EXPECT_TRUE(screen.contains(g))
             << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
-        EXPECT_NEAR(g.width(), ui::Px(d.width) * s_, 1);
-        EXPECT_NEAR(g.height(), ui::Px(d.height) * s_, 1);
+        EXPECT_NEAR(g.width(), ui::qt::Px(d.width) * s_, 1);
+        EXPECT_NEAR(g.height(), ui::qt::Px(d.height) * s_, 1);
         if (std::string(d.keys) == "F1") {
             // The one-line paragraphs of the widest dialog show whole.
             const QImage shot = Screenshot();

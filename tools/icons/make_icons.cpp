@@ -27,16 +27,16 @@ QImage IconAt(int size) {
         QImage img(48, 48, QImage::Format_ARGB32);
         img.fill(Qt::transparent);
         QPainter p(&img);
-        p.drawImage(8, 8, pics::IconImage(32));
+        p.drawImage(8, 8, ui::qt::pics::IconImage(32));
         return img;
     }
-    return pics::IconImage(size);
+    return ui::qt::pics::IconImage(size);
 }
 
 // The 32-pixel picture as SVG: one rectangle per run of equal pixels in a
 // row, edges kept sharp, so it scales to any size without blur.
 QString Svg() {
-    const QImage img = pics::IconImage(32).convertToFormat(QImage::Format_RGB32);
+    const QImage img = ui::qt::pics::IconImage(32).convertToFormat(QImage::Format_RGB32);
     QString out;
     QTextStream s(&out);
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -21,22 +21,22 @@
 
 namespace {
 
-using Board = decltype(Pulzan::GameState::Board);
+using Board = decltype(game::GameState::Board);
 
 // The handles as a new game fetches them.
 void FetchHandles(host::Canvas& h) {
     for (int k = 0; k <= 7; ++k) {
-        Pulzan::Game.TileDC[k] = h.HDC(host::TilePicture(k));
+        game::Game.TileDC[k] = h.HDC(host::TilePicture(k));
     }
-    Pulzan::Game.BoardDC = h.HDC(host::Picture::Board);
-    Pulzan::Game.BufferDC = h.HDC(host::Picture::Buffer);
+    game::Game.BoardDC = h.HDC(host::Picture::Board);
+    game::Game.BufferDC = h.HDC(host::Picture::Buffer);
 }
 
 // Draws b after a, as the game does: snapshot, change, DrawBoard.
 void Step(const Board& to) {
-    Pulzan::PrevGame = Pulzan::Game;
-    std::memcpy(Pulzan::Game.Board, to, sizeof(Board));
-    Pulzan::DrawBoard();
+    game::PrevGame = game::Game;
+    std::memcpy(game::Game.Board, to, sizeof(Board));
+    ui::DrawBoard();
 }
 
 // A fall step of a lying I piece on a half-full well: four cells vacated and
@@ -44,8 +44,8 @@ void Step(const Board& to) {
 // the board repaints the part that changed.
 void BM_DrawBoardMove(benchmark::State& state) {
     Board a{}, b{};
-    for (int c = 1; c <= Pulzan::kColumns; ++c) {
-        for (int r = 10; r <= Pulzan::kRows; ++r) {
+    for (int c = 1; c <= game::kColumns; ++c) {
+        for (int r = 10; r <= game::kRows; ++r) {
             a[c][r] = b[c][r] = static_cast<std::int16_t>((c + r) % 7 + 1);
         }
     }
@@ -66,8 +66,8 @@ BENCHMARK(BM_DrawBoardMove)->UseRealTime();
 // collapse of the whole stack.
 void BM_DrawBoardWhole(benchmark::State& state) {
     Board a{}, b{};
-    for (int c = 1; c <= Pulzan::kColumns; ++c) {
-        for (int r = 1; r <= Pulzan::kRows; ++r) {
+    for (int c = 1; c <= game::kColumns; ++c) {
+        for (int r = 1; r <= game::kRows; ++r) {
             a[c][r] = static_cast<std::int16_t>((c + r) % 7 + 1);
             b[c][r] = static_cast<std::int16_t>((c + r + 3) % 7 + 1);
         }
@@ -85,7 +85,7 @@ BENCHMARK(BM_DrawBoardWhole)->UseRealTime();
 // paused wait after a restore).
 void BM_CopyBuffer(benchmark::State& state) {
     for (auto _ : state) {
-        Pulzan::CopyBuffer();
+        ui::CopyBuffer();
     }
 }
 BENCHMARK(BM_CopyBuffer)->UseRealTime();
@@ -95,8 +95,8 @@ BENCHMARK(BM_CopyBuffer)->UseRealTime();
 int main(int argc, char** argv) {
     // Set up as the program sets itself up, so that repaints reach the
     // display the same way.
-    const auto app = ui::MakeApplication(argc, argv);
-    ui::QtPlatform platform;
+    const auto app = ui::qt::MakeApplication(argc, argv);
+    ui::qt::QtPlatform platform;
     host::Set(platform.Roles());
     platform.forms.Main().show();
     // A window not yet exposed paints nothing: wait for it, a bounded while.

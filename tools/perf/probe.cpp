@@ -53,14 +53,14 @@ double Seconds(Clock::time_point t) {
 }
 
 bool PieceFalling() {
-    return Pulzan::Game.GameRunning != 0 && !Pulzan::NewPieceDue && !Pulzan::Paused;
+    return game::Game.GameRunning != 0 && !game::NewPieceDue && !game::Paused;
 }
 
 // The program's canvas, watched: every copy onto the visible board passes
 // through here.
-class ProbeCanvas : public ui::QtCanvas, public QObject {
+class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
   public:
-    ProbeCanvas(ui::QtForms& forms, bool keys, int samples)
+    ProbeCanvas(ui::qt::QtForms& forms, bool keys, int samples)
         : QtCanvas(forms.Main()), forms_(forms), keys_(keys), samples_(samples) {
         // Installed after the main window's key preview, so it sees each key
         // event first, at the moment it reaches the window.
@@ -69,7 +69,7 @@ class ProbeCanvas : public ui::QtCanvas, public QObject {
 
     void BitBlt(host::DC dst, int x, int y, int w, int h, host::DC src, int sx, int sy) override {
         QtCanvas::BitBlt(dst, x, y, w, h, src, sx, sy);
-        if (dst != kBoardDC || Pulzan::Game.GameRunning == 0) {
+        if (dst != kBoardDC || game::Game.GameRunning == 0) {
             return;
         }
         const Clock::time_point now = Clock::now();
@@ -105,7 +105,7 @@ class ProbeCanvas : public ui::QtCanvas, public QObject {
             }
         }
         prevPass_ = t;
-        prevLanded_ = Pulzan::NewPieceDue;  // set by a fall step that landed
+        prevLanded_ = game::NewPieceDue;  // set by a fall step that landed
     }
 
     // Every few milliseconds of a wait: the next key, or the boxes of a
@@ -124,7 +124,7 @@ class ProbeCanvas : public ui::QtCanvas, public QObject {
             return;
         }
         QAction* newGame = Main().Action(host::MenuItem::NewGame);
-        if (Main().isVisible() && Pulzan::Game.GameRunning == 0 && newGame->isEnabled() &&
+        if (Main().isVisible() && game::Game.GameRunning == 0 && newGame->isEnabled() &&
             !starting_) {
             starting_ = true;
             QTimer::singleShot(0, &Main(), [this, newGame] {
@@ -172,14 +172,14 @@ class ProbeCanvas : public ui::QtCanvas, public QObject {
         const double mean = std::accumulate(gaps_.begin(), gaps_.end(), 0.0) / gaps_.size();
         const auto [lo, hi] = std::minmax_element(gaps_.begin(), gaps_.end());
         std::printf("cadence %zu mean_s %.5f min_s %.5f max_s %.5f tick_s %.4f\n", gaps_.size(),
-                    mean, *lo, *hi, Pulzan::TickDelay);
+                    mean, *lo, *hi, game::TickDelay);
         Finish(0);
     }
 
-    ui::MainWindow& Main() { return forms_.Main(); }
-    ui::HighScoreForm& HighScoreDialog() { return forms_.HighScoreDialog(); }
+    ui::qt::MainWindow& Main() { return forms_.Main(); }
+    ui::qt::HighScoreForm& HighScoreDialog() { return forms_.HighScoreDialog(); }
 
-    ui::QtForms& forms_;
+    ui::qt::QtForms& forms_;
     bool keys_;
     int samples_;
     bool pending_ = false, armed_ = false, right_ = false, starting_ = false;
@@ -203,10 +203,10 @@ int main(int argc, char** argv) {
     const bool keys = std::strcmp(argv[1], "keys") == 0;
     const int samples = args > 2 ? std::max(1, std::atoi(argv[2])) : (keys ? 2000 : 100);
 
-    const auto app = ui::MakeApplication(argc, argv);
+    const auto app = ui::qt::MakeApplication(argc, argv);
 
-    ui::QtPlatform platform(spin ? std::make_unique<perf::SpinRuntime>()
-                                 : std::make_unique<host::qt::QtRuntime>());
+    ui::qt::QtPlatform platform(spin ? std::make_unique<perf::SpinRuntime>()
+                                     : std::make_unique<host::qt::QtRuntime>());
     ProbeCanvas probe(platform.forms, keys, samples);
     host::Platform roles = platform.Roles();
     roles.canvas = &probe;

@@ -177,13 +177,13 @@ int main(int argc, char** argv) {
     h.appPath = PULZAN_DATA_DIR;
     host::Set(&h);
     for (int k = 0; k < trials; ++k) {
-        Pulzan::ResetModule();
+        game::ResetModule();
         rules_test::UseHostHandles(h);
-        Pulzan::PlaySounds = true;
-        rules_test::Place(7, 1, 5, Pulzan::kRows - 1);
-        Pulzan::PrevGame = Pulzan::Game;
+        game::PlaySounds = true;
+        rules_test::Place(7, 1, 5, game::kRows - 1);
+        game::PrevGame = game::Game;
         QuietThenRandomPause(rng);
-        record(landing, Trial([] { Pulzan::MoveDown(); }));
+        record(landing, Trial([] { game::MoveDown(); }));
         h.ClearLog();
     }
     host::Set(nullptr);

@@ -11,7 +11,7 @@
 #include "ui/qt/qt_platform.h"
 
 int main(int argc, char** argv) {
-    const auto app = ui::MakeApplication(argc, argv);
-    ui::QtPlatform platform(std::make_unique<perf::SpinRuntime>());
-    ui::Run(platform);
+    const auto app = ui::qt::MakeApplication(argc, argv);
+    ui::qt::QtPlatform platform(std::make_unique<perf::SpinRuntime>());
+    ui::qt::Run(platform);
 }

@@ -13,7 +13,7 @@
 #include "ui/qt/pictures.h"
 #include "ui/qt/twips.h"
 
-namespace ui {
+namespace ui::qt {
 namespace {
 
 // The platform's style, without the pictures of the toolbar extension
@@ -74,4 +74,4 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
     return app;
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <memory>
 
-namespace ui {
+namespace ui::qt {
 
 // Creates the application with whole-number scaling on high-density screens
 // (tiles stay crisp), the program's name, font and icon, and no quitting when
@@ -18,4 +18,4 @@ namespace ui {
 // exits with status 1.
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv);
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-namespace ui {
+namespace ui::qt {
 namespace {
 
 DisplayGuard* active = nullptr;
@@ -104,4 +104,4 @@ void DisplayGuard::Hold(QtMsgType type, const QMessageLogContext& context, const
     }
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace ui::qt {
 
 class DisplayGuard {
   public:
@@ -46,4 +46,4 @@ class DisplayGuard {
     int caught_ = -1;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -24,7 +24,7 @@
 #include "ui/qt/twips.h"
 #include "ui/splash.h"
 
-namespace ui {
+namespace ui::qt {
 namespace {
 
 const QColor kBlack(0, 0, 0);
@@ -205,7 +205,7 @@ class KeyPreview : public QObject {
             return false;
         }
         // Taken here, so that the key reaches the game once and moves no focus.
-        frmPulzan::Form_KeyDown(code);
+        ui::frmPulzan::Form_KeyDown(code);
         return true;
     }
 
@@ -370,7 +370,7 @@ MainWindow::MainWindow() {
         // mouse or key handling.
         connect(a, &QAction::triggered, this, [this, item] {
             QMetaObject::invokeMethod(
-                this, [item] { frmPulzan::Click(item); }, Qt::QueuedConnection);
+                this, [item] { ui::frmPulzan::Click(item); }, Qt::QueuedConnection);
         });
         actions_[static_cast<int>(item)] = a;
     };
@@ -406,7 +406,7 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        frmPulzan::Form_Activate();
+        ui::frmPulzan::Form_Activate();
     }
     return QMainWindow::event(event);
 }
@@ -417,14 +417,14 @@ void MainWindow::changeEvent(QEvent* event) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         const Qt::WindowStates away = Qt::WindowMinimized | Qt::WindowMaximized;
         if ((change->oldState() & away) && !(windowState() & away)) {
-            frmPulzan::Form_Resize();
+            ui::frmPulzan::Form_Resize();
         }
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    frmPulzan::Form_Unload();  // ends the program
+    ui::frmPulzan::Form_Unload();  // ends the program
 }
 
 // --- SplashForm -----------------------------------------------------------
@@ -438,7 +438,7 @@ SplashForm::SplashForm() : Form(nullptr, layouts::kSplash) {
     label4 = Child<QLabel>(this, "Label4");
     label2 = Child<QLabel>(this, "Label2");
     cmdOk = Child<QPushButton>(this, "cmdOk");
-    connect(cmdOk, &QPushButton::clicked, this, [] { frmSplash::cmdOk_Click(); });
+    connect(cmdOk, &QPushButton::clicked, this, [] { ui::frmSplash::cmdOk_Click(); });
 }
 
 // --- OptionsForm ----------------------------------------------------------
@@ -456,8 +456,8 @@ OptionsForm::OptionsForm(QWidget* parent) : Form(parent, layouts::kOptions) {
     cmdOk = Child<QPushButton>(this, "cmdOk");
     command1 = Child<QPushButton>(this, "Command1");
     command1->setAutoDefault(false);
-    connect(cmdOk, &QPushButton::clicked, this, [] { frmOptions::cmdOk_Click(); });
-    connect(command1, &QPushButton::clicked, this, [] { frmOptions::Command1_Click(); });
+    connect(cmdOk, &QPushButton::clicked, this, [] { ui::frmOptions::cmdOk_Click(); });
+    connect(command1, &QPushButton::clicked, this, [] { ui::frmOptions::Command1_Click(); });
 }
 
 bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
@@ -467,7 +467,7 @@ bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
         // not another window taking over, not a menu, not the dialog closing.
         if (isVisible() && reason != Qt::ActiveWindowFocusReason &&
             reason != Qt::PopupFocusReason) {
-            frmOptions::txtStartingLevel_LostFocus();
+            ui::frmOptions::txtStartingLevel_LostFocus();
         }
     }
     return Form::eventFilter(watched, event);
@@ -519,4 +519,4 @@ InstructForm::InstructForm(QWidget* parent) : Form(parent, layouts::kInstruct) {
     connect(cmdOk, &QPushButton::clicked, this, [this] { hide(); });
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -24,7 +24,7 @@
 #include "host/host.h"
 #include "ui/qt/layouts.h"
 
-namespace ui {
+namespace ui::qt {
 
 // A picture box: an image of its own shown 1:1 (whole-pixel scaling on
 // high-density screens), optionally inside the classic two-pixel sunken border.
@@ -159,4 +159,4 @@ class InstructForm : public Form {
     QPushButton* cmdOk;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

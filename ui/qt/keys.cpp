@@ -4,7 +4,7 @@
 
 #include "ui/qt/keys.h"
 
-namespace ui {
+namespace ui::qt {
 
 int WindowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
     switch (qtKey) {
@@ -31,4 +31,4 @@ int WindowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
     return 0;
 }
 
-}  // namespace ui
+}  // namespace ui::qt

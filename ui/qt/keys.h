@@ -6,7 +6,7 @@
 
 #include <Qt>
 
-namespace ui {
+namespace ui::qt {
 
 // The Windows virtual-key code of a Qt key as the main window reports it to
 // the game, or 0 for a key it does not report. Keypad 5 with Num Lock off
@@ -14,4 +14,4 @@ namespace ui {
 // capital ASCII codes; keypad digits with Num Lock on 96 to 105.
 int WindowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 
-}  // namespace ui
+}  // namespace ui::qt

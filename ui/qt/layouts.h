@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-namespace ui {
+namespace ui::qt {
 
 enum class ControlKind {
     Label,     // a text; transparent unless kSunken
@@ -229,4 +229,4 @@ inline constexpr FormLayout kInstruct{
 };
 
 }  // namespace layouts
-}  // namespace ui
+}  // namespace ui::qt

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
         case ui::Request::Play:
             break;
     }
-    const auto app = ui::MakeApplication(argc, argv);
+    const auto app = ui::qt::MakeApplication(argc, argv);
 
-    ui::QtPlatform platform;
-    ui::Run(platform);
+    ui::qt::QtPlatform platform;
+    ui::qt::Run(platform);
 }

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace pics {
+namespace ui::qt::pics {
 namespace {
 
 struct Colours {
@@ -178,4 +178,4 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-}  // namespace pics
+}  // namespace ui::qt::pics

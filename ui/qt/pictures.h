@@ -10,7 +10,7 @@
 #include <QIcon>
 #include <QImage>
 
-namespace pics {
+namespace ui::qt::pics {
 
 // The light grey of the empty tile, the buffer and the empty preview.
 inline constexpr QRgb kGrey = qRgb(192, 192, 192);
@@ -25,4 +25,4 @@ QImage Preview(int kind);
 QImage IconImage(int size);
 QIcon ProgramIcon();
 
-}  // namespace pics
+}  // namespace ui::qt::pics

@@ -12,7 +12,7 @@
 #include "ui/qt/forms.h"
 #include "ui/qt/pictures.h"
 
-namespace ui {
+namespace ui::qt {
 
 using host::DC;
 using host::Picture;
@@ -150,4 +150,4 @@ void QtCanvas::BitBlt(DC dst, int x, int y, int w, int h, DC src, int sx, int sy
     }
 }
 
-}  // namespace ui
+}  // namespace ui::qt

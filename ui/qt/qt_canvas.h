@@ -12,7 +12,7 @@
 
 #include "host/canvas.h"
 
-namespace ui {
+namespace ui::qt {
 
 class MainWindow;
 
@@ -48,4 +48,4 @@ class QtCanvas : public host::Canvas {
     std::map<host::Picture, bool> autoRedraw_;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -20,7 +20,7 @@
 #include "ui/qt/twips.h"
 #include "ui/splash.h"
 
-namespace ui {
+namespace ui::qt {
 
 namespace {
 
@@ -133,14 +133,14 @@ void QtForms::RunLoadStep(host::Form form) {
                 [this] {
                     if (!splashActivated_) {
                         splashActivated_ = true;
-                        frmSplash::Form_Activate();
+                        ui::frmSplash::Form_Activate();
                     }
                 },
                 Qt::QueuedConnection);
             break;
         }
         case host::Form::Pulzan:
-            frmPulzan::Form_Load();
+            ui::frmPulzan::Form_Load();
             break;
         case host::Form::Options: {
             // Centred over the main window as it stands now; kept afterwards.
@@ -192,7 +192,7 @@ void QtForms::Show(host::Form form, bool modal) {
     if (w == nullptr) {
         return;
     }
-    auto* dialog = qobject_cast<ui::Form*>(w);
+    auto* dialog = qobject_cast<Form*>(w);
     if (!modal || dialog == nullptr) {
         w->show();
         w->raise();
@@ -202,7 +202,7 @@ void QtForms::Show(host::Form form, bool modal) {
     // A modal show returns when the form is hidden again.
     QPointer<QWidget> previous = QApplication::activeWindow();
     QEventLoop loop;
-    QObject::connect(dialog, &ui::Form::hidden, &loop, &QEventLoop::quit);
+    QObject::connect(dialog, &Form::hidden, &loop, &QEventLoop::quit);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -406,4 +406,4 @@ std::string QtForms::InputBox(const std::string& prompt, const std::string& titl
     return accepted ? ToText(box.textValue()) : std::string();
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -15,7 +15,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace ui::qt {
 
 class MainWindow;
 class SplashForm;
@@ -81,4 +81,4 @@ class QtForms : public host::Forms {
     bool splashActivated_ = false;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

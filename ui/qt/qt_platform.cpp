@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-namespace ui {
+namespace ui::qt {
 
 QtPlatform::QtPlatform() : QtPlatform(std::make_unique<host::qt::QtRuntime>()) {}
 
@@ -21,4 +21,4 @@ void Run(QtPlatform& platform) {
     platform.runtime->End();
 }
 
-}  // namespace ui
+}  // namespace ui::qt

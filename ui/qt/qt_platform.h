@@ -14,7 +14,7 @@
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/qt_forms.h"
 
-namespace ui {
+namespace ui::qt {
 
 struct QtPlatform {
     // Builds the main window, the splash and the pictures, hidden; needs the
@@ -36,4 +36,4 @@ struct QtPlatform {
 // the program ends.
 [[noreturn]] void Run(QtPlatform& platform);
 
-}  // namespace ui
+}  // namespace ui::qt

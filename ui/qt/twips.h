@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <cmath>
 
-namespace ui {
+namespace ui::qt {
 
 inline constexpr double kTwipsPerPixel = 15.0;
 
@@ -43,4 +43,4 @@ inline QFont SansFont(double points, bool bold = false) {
     return f;
 }
 
-}  // namespace ui
+}  // namespace ui::qt
