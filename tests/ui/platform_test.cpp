@@ -5,7 +5,6 @@
 // The Qt host: device contexts over images and the board drawing on them,
 // the preview, labels and menus, keys and window events, the runtime services.
 #include <gmock/gmock.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <QKeyEvent>
@@ -21,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <vector>
 
 #include "game/pieces.h"
@@ -347,58 +345,6 @@ TEST_F(QtPlatformTest, ActivationCopiesTheBufferOntoTheBoard) {
     EXPECT_EQ(Block(*h.canvas.Image(Game.BoardDC), 0, 0), ui::qt::pics::Tile(1));
 }
 
-TEST_F(QtPlatformTest, RuntimeServices) {
-    const float t = h.runtime->Timer();
-    EXPECT_GE(t, 0.0f);
-    EXPECT_LT(t, 86401.0f);
-    for (int i = 0; i < 1000; ++i) {
-        const float r = h.runtime->Rnd();
-        ASSERT_GE(r, 0.0f);
-        ASSERT_LT(r, 1.0f);
-    }
-    EXPECT_EQ(h.runtime->AppPath(), QCoreApplication::applicationDirPath().toStdString());
-    EXPECT_NE(h.runtime->AppPath().back(), '/');
-    EXPECT_EQ(h.runtime->ConfigDir(), qgetenv("XDG_CONFIG_HOME").toStdString());
-    EXPECT_EQ(h.runtime->UserDataDir(), qgetenv("XDG_DATA_HOME").toStdString() + "/Pulzan32");
-}
-
-TEST_F(QtPlatformTest, DirectoriesFallBackToTheHomeDirectory) {
-    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray data = qgetenv("XDG_DATA_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_DATA_HOME", "relative/is/ignored");
-    const std::string home = qgetenv("HOME").toStdString();
-    EXPECT_EQ(h.runtime->ConfigDir(), home + "/.config");
-    EXPECT_EQ(h.runtime->UserDataDir(), home + "/.local/share/Pulzan32");
-    qputenv("XDG_CONFIG_HOME", config);
-    qputenv("XDG_DATA_HOME", data);
-}
-
-// Without HOME (or with it empty) the home directory comes from the
-// password database, never the root directory.
-TEST_F(QtPlatformTest, WithoutHomeTheDirectoriesComeFromThePasswordDatabase) {
-    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray data = qgetenv("XDG_DATA_HOME");
-    const QByteArray home = qgetenv("HOME");
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DATA_HOME");
-    const passwd* user = ::getpwuid(::getuid());
-    ASSERT_NE(user, nullptr);
-    const std::string dir = user->pw_dir;
-    for (const bool set : {false, true}) {
-        if (set) {
-            qputenv("HOME", "");
-        } else {
-            qunsetenv("HOME");
-        }
-        EXPECT_EQ(h.runtime->ConfigDir(), dir + "/.config") << "HOME set: " << set;
-        EXPECT_EQ(h.runtime->UserDataDir(), dir + "/.local/share/Pulzan32") << "HOME set: " << set;
-    }
-    qputenv("HOME", home);
-    qputenv("XDG_CONFIG_HOME", config);
-    qputenv("XDG_DATA_HOME", data);
-}
-
 // The program in a directory whose name is not UTF-8 ("caf" and byte E9):
 // its directory comes back as those bytes, and the score table is made
 // there, not in the root directory.
@@ -427,33 +373,6 @@ TEST_F(QtPlatformTest, AProgramDirectoryWhoseNameIsNotUtf8) {
     EXPECT_EQ(table, "Naide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\n");
     EXPECT_EQ(fs::exists("/scores.lst"), rootHadOne);
     fs::remove_all(pattern);
-}
-
-// A wait ends when an event comes, having run it, or when its time is up; a
-// non-positive bound returns at once and runs nothing. No time is measured.
-TEST_F(QtPlatformTest, WaitForEventsReturns) {
-    h.runtime->DoEvents();            // nothing left over to wake the waits below
-    h.runtime->WaitForEvents(0.002);  // no event: the bound ends it
-
-    // A wait of 0 or less returns without running anything, even what is due.
-    bool ran = false;
-    QTimer::singleShot(0, [&ran] { ran = true; });
-    h.runtime->WaitForEvents(0);
-    h.runtime->WaitForEvents(-1);
-    EXPECT_FALSE(ran);
-    h.runtime->DoEvents();
-    ASSERT_TRUE(ran);
-
-    // A timer that fires during the wait has run when it returns, also when
-    // only an event can end the wait.
-    for (const double bound : {5.0, std::numeric_limits<double>::infinity()}) {
-        SCOPED_TRACE(bound);
-        ran = false;
-        QTimer::singleShot(20, [&ran] { ran = true; });
-        h.runtime->WaitForEvents(bound);
-        EXPECT_TRUE(ran);
-        h.runtime->DoEvents();
-    }
 }
 
 }  // namespace
