@@ -7,8 +7,9 @@
 // activation) over a host that notes the time at each step, and ends once
 // the main window has painted itself for the first time.
 //     pulzan_startup_steps          prints the timeline, one line:
-//         "exec_ms <ms> app_ms <ms> host_ms <ms> splash_ms <ms> ..."
-//         each figure the time the step took since the step before it;
+//         "exec_ms <ms> exec_cpu <ms> app_ms <ms> app_cpu <ms> ..."
+//         for each step the wall time since the step before it and the CPU
+//         time the process spent in it (all threads; exec's is from exec);
 //     pulzan_startup_steps --parts  after the application, builds the
 //         parts of the Qt host one by one in the host's order (the main
 //         window, the splash, the tiles and previews), and the program's
@@ -16,7 +17,7 @@
 //         times the same way and ends;
 //     pulzan_startup_steps --reference  the same timeline of the window
 //         with a menu bar and a line of text (tools/perf/empty_window.cpp):
-//         "exec_ms app_ms window_ms main_shown_ms to_paint_ms painted_ms".
+//         steps exec, app, window, main_shown, to_paint and painted.
 // The program runs itself again at once, so that the first figure is the
 // time from exec to main(): loading and linking the libraries and running
 // their static constructors. Run it on an X display with the settings and
@@ -43,23 +44,28 @@ namespace {
 
 constexpr const char* kStartVariable = "PULZAN_STEPS_EXEC_NS";
 
-long long NowNs() {
+long long NowNs(clockid_t clock = CLOCK_MONOTONIC) {
     timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(clock, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
 struct Timeline {
     long long last = 0;
+    long long lastCpu = 0;
     std::string line;
 
+    // The wall time of the step and the CPU time all threads spent in it.
     void Mark(const char* step) {
         const long long now = NowNs();
-        char cell[64];
-        std::snprintf(cell, sizeof cell, "%s%s_ms %.2f", line.empty() ? "" : " ", step,
-                      static_cast<double>(now - last) / 1e6);
+        const long long cpu = NowNs(CLOCK_PROCESS_CPUTIME_ID);
+        char cell[96];
+        std::snprintf(cell, sizeof cell, "%s%s_ms %.2f %s_cpu %.2f", line.empty() ? "" : " ", step,
+                      static_cast<double>(now - last) / 1e6, step,
+                      static_cast<double>(cpu - lastCpu) / 1e6);
         line += cell;
         last = now;
+        lastCpu = cpu;
     }
     [[noreturn]] void Print() {
         std::printf("%s\n", line.c_str());
