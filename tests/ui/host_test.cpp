@@ -193,9 +193,14 @@ TEST_F(QtHostTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {
 }
 
 TEST_F(QtHostTest, PreviewShowsNextKAndZeroClears) {
-    h.SetNextPicture(3);
-    EXPECT_EQ(h.Main().next->Image(), pics::Preview(3));
-    h.SetNextPicture(0);
+    // Every kind twice: first as the host draws it, then as it keeps it.
+    for (int round = 0; round < 2; ++round) {
+        for (int kind : {3, 0, 1, 2, 4, 5, 6, 7}) {
+            h.SetNextPicture(kind);
+            EXPECT_EQ(h.Main().next->Image(), pics::Preview(kind)) << "kind " << kind;
+        }
+    }
+    h.SetNextPicture(9);
     EXPECT_EQ(h.Main().next->Image(), pics::Preview(0));
 }
 

@@ -226,7 +226,15 @@ TEST(Pictures, TheIconIsMadeOfTiles) {
             ASSERT_EQ(large.pixel(2 * x + 1, 2 * y + 1), big.pixel(x, y));
         }
     }
-    EXPECT_FALSE(pics::ProgramIcon().isNull());
+    // The program's icon holds each size as drawn here.
+    const QIcon icon = pics::ProgramIcon();
+    EXPECT_EQ(icon.availableSizes(),
+              (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(64, 64), QSize(128, 128)}));
+    for (int size : {16, 32, 64, 128}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const QImage got = icon.pixmap(size).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(FirstDifference(got, pics::IconImage(size)), "");
+    }
 }
 
 }  // namespace

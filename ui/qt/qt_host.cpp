@@ -71,7 +71,6 @@ QtHost::QtHost() : random_(std::random_device{}()) {
     splash_ = std::make_unique<ui::SplashForm>();
     for (int k = 0; k < 8; ++k) {
         tiles_[k] = pics::Tile(k);
-        previews_[k] = pics::Preview(k);
     }
     // The buffer holds the board image at pixels 1..160 x 1..288.
     buffer_ = QImage(161, 289, QImage::Format_RGB32);
@@ -520,8 +519,18 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& title
 
 // --- pictures ---------------------------------------------------------------
 
+// At start only the empty preview shows; each piece's is drawn at its first
+// spawn, off the start-up's path.
+const QImage& QtHost::NextPicture(int kind) const {
+    QImage& preview = previews_[kind];
+    if (preview.isNull()) {
+        preview = pics::Preview(kind);
+    }
+    return preview;
+}
+
 void QtHost::SetNextPicture(int kind) {
-    main_->next->Image() = previews_[kind >= 1 && kind <= 7 ? kind : 0];
+    main_->next->Image() = NextPicture(kind >= 1 && kind <= 7 ? kind : 0);
     main_->next->update();
 }
 

@@ -54,8 +54,8 @@ class QtHost : public Host {
     // The image behind a device-context handle, or nullptr for handle 0 and
     // unknown handles.
     QImage* Image(DC dc);
-    // The picture Next(kind) of the picture bank, kind 1..7.
-    const QImage& NextPicture(int kind) const { return previews_[kind]; }
+    // The picture Next(kind) of the picture bank, kind 0..7 (0 the empty one).
+    const QImage& NextPicture(int kind) const;
 
     // --- Host ---------------------------------------------------------------
     float Timer() override;
@@ -111,8 +111,8 @@ class QtHost : public Host {
     ui::InstructForm* instruct_ = nullptr;
     std::map<Form, bool> loaded_;
     QImage tiles_[8];
-    QImage previews_[8];
-    QImage buffer_;  // picBoard2, one pixel wider and higher than the board
+    mutable QImage previews_[8];  // each drawn when first wanted
+    QImage buffer_;               // picBoard2, one pixel wider and higher than the board
     std::map<Picture, bool> autoRedraw_;
     std::mt19937 random_;
     QTimer wake_;
