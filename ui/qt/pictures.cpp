@@ -177,10 +177,22 @@ QImage IconImage32() {
     return img;
 }
 
-// Whole pixels, no smoothing.
+// Whole pixels, no smoothing: each pixel becomes a square of factor x factor.
+// Written directly, as QImage's scaling sets up a painter for it.
 QImage Enlarged(const QImage& img32, int size) {
     const int factor = std::max(1, size / 32);
-    return factor == 1 ? img32 : img32.scaled(32 * factor, 32 * factor);
+    if (factor == 1) {
+        return img32;
+    }
+    QImage big(32 * factor, 32 * factor, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(img32.constScanLine(y / factor));
+        QRgb* row = Row(big, y);
+        for (int x = 0; x < big.width(); ++x) {
+            row[x] = from[x / factor];
+        }
+    }
+    return big;
 }
 
 }  // namespace
