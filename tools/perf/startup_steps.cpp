@@ -12,9 +12,9 @@
 //         time the process spent in it (all threads; exec's is from exec);
 //     pulzan_startup_steps --parts  after the application, builds the
 //         parts of the Qt host one by one in the host's order (the main
-//         window, the splash, the tiles and previews), and the program's
-//         icon once more (the application built it already), prints their
-//         times the same way and ends;
+//         window, the splash, the tiles and the empty preview), and the
+//         program's icon once more (the application built it already),
+//         prints their times the same way and ends;
 //     pulzan_startup_steps --reference  the same timeline of the window
 //         with a menu bar and a line of text (tools/perf/empty_window.cpp):
 //         steps exec, app, window, main_shown, to_paint and painted.
@@ -143,11 +143,13 @@ class FirstPaint : public QObject {
     timeline.Mark("main_window");
     ui::SplashForm splash;
     timeline.Mark("splash_form");
+    // The host draws the eight tiles at once and, at start, the empty
+    // preview; the previews of the pieces wait for their first spawn.
     std::vector<QImage> pictures;
     for (int k = 0; k < 8; ++k) {
         pictures.push_back(pics::Tile(k));
-        pictures.push_back(pics::Preview(k));
     }
+    pictures.push_back(pics::Preview(0));
     timeline.Mark("pictures");
     (void)pics::ProgramIcon();
     timeline.Mark("icon_again");
