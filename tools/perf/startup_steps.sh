@@ -49,7 +49,7 @@ done
 # order of its first line.
 medians() {
     local name
-    for name in $(awk 'NR == 1 {for (i = 1; i < NF; i += 2) print $i}' "$1"); do
+    awk 'NR == 1 {for (i = 1; i < NF; i += 2) print $i}' "$1" | while read -r name; do
         awk -v k="$name" '{for (i = 1; i < NF; i += 2) if ($i == k) print $(i + 1)}' "$1" | sort -g |
             awk -v k="$name" '{v[NR] = $1}
                 END {printf "%s %.2f\n", k, (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'

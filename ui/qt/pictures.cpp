@@ -202,7 +202,7 @@ QImage IconImage(int size) {
 }
 
 QIcon ProgramIcon() {
-    // The larger sizes are scaled from one drawing of the 32-pixel picture.
+    // The larger sizes are enlarged from one drawing of the 32-pixel picture.
     const QImage img32 = IconImage32();
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(Tile(1)));
