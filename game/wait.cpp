@@ -60,7 +60,7 @@ void GameDelay(const double& delay) {
         // end of the wait (unless paused), midnight, which ends a wait, and
         // the tune's restart; any window event ends the sleep at once, and a
         // host may run the handlers of the events that end it inside the
-        // sleep (the Qt host does). A paused game with no tune to restart
+        // sleep (the Qt runtime does). A paused game with no tune to restart
         // sleeps until the player acts. The flags and the clock are looked at
         // again right after, at the top of the loop, so the handlers' changes
         // (a pause, a drop, the end of the game) count at once.

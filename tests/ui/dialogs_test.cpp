@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The dialogs at work on the Qt host: the options dialog's level check and
+// The dialogs at work on the Qt platform: the options dialog's level check and
 // its two buttons, Enter pressing OK, its place; the high-score table filled
 // from the module's arrays; modal shows returning when the dialog hides.
 #include <QFile>

@@ -218,15 +218,28 @@ TEST(Pictures, TheIconIsMadeOfTiles) {
     const QImage big = ui::qt::pics::IconImage(32);
     ASSERT_EQ(big.size(), QSize(32, 32));
     EXPECT_EQ(FirstDifference(big.copy(0, 0, 16, 16), ExpectedTile(1)), "");
-    // Larger sizes are whole-pixel enlargements: every 2 x 2 block is one pixel.
-    const QImage large = ui::qt::pics::IconImage(64);
-    ASSERT_EQ(large.size(), QSize(64, 64));
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            ASSERT_EQ(large.pixel(2 * x + 1, 2 * y + 1), big.pixel(x, y));
+    // Larger sizes are whole-pixel enlargements: every factor x factor block
+    // is one pixel of the 32-pixel picture.
+    for (int size : {64, 128}) {
+        const QImage large = ui::qt::pics::IconImage(size);
+        ASSERT_EQ(large.size(), QSize(size, size));
+        const int factor = size / 32;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                ASSERT_EQ(large.pixel(x, y), big.pixel(x / factor, y / factor))
+                    << "size " << size << " at " << x << "," << y;
+            }
         }
     }
-    EXPECT_FALSE(ui::qt::pics::ProgramIcon().isNull());
+    // The program's icon holds each size as drawn here.
+    const QIcon icon = ui::qt::pics::ProgramIcon();
+    EXPECT_EQ(icon.availableSizes(),
+              (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(64, 64), QSize(128, 128)}));
+    for (int size : {16, 32, 64, 128}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const QImage got = icon.pixmap(size).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(FirstDifference(got, ui::qt::pics::IconImage(size)), "");
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The Qt host: device contexts over images and the board drawing on them,
+// The Qt forms and canvas: device contexts over images and the board drawing on them,
 // the preview, labels and menus, keys and window events, the runtime services.
 #include <gmock/gmock.h>
 #include <unistd.h>
@@ -193,9 +193,14 @@ TEST_F(QtPlatformTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {
 }
 
 TEST_F(QtPlatformTest, PreviewShowsNextKAndZeroClears) {
-    h.canvas.SetNextPicture(3);
-    EXPECT_EQ(h.forms.Main().next->Image(), ui::qt::pics::Preview(3));
-    h.canvas.SetNextPicture(0);
+    // Every kind twice: first as the canvas draws it, then as it keeps it.
+    for (int round = 0; round < 2; ++round) {
+        for (int kind : {3, 0, 1, 2, 4, 5, 6, 7}) {
+            h.canvas.SetNextPicture(kind);
+            EXPECT_EQ(h.forms.Main().next->Image(), ui::qt::pics::Preview(kind)) << "kind " << kind;
+        }
+    }
+    h.canvas.SetNextPicture(9);
     EXPECT_EQ(h.forms.Main().next->Image(), ui::qt::pics::Preview(0));
 }
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A fresh Qt host with the module data as at program start, and a way to act
+// A fresh Qt platform with the module data as at program start, and a way to act
 // on a modal window from inside its own event loop.
 #pragma once
 

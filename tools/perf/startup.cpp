@@ -7,7 +7,9 @@
 // that window to close (WM_DELETE_WINDOW, as a close box does) and reports
 // the program's peak resident memory once it has ended:
 //     pulzan_startup TITLE PROGRAM [ARGS...]
-// prints "startup_ms <ms> maxrss_kib <KiB> status <exit status>".
+// prints "startup_ms <ms> maxrss_kib <KiB> cpu_ms <ms> status <exit status>",
+// cpu_ms being all the CPU time the program used (user and system), from its
+// start to its end; on a busy machine it scatters less than the wall time.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,7 +114,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 100; ++i) {
         const pid_t r = wait4(pid, &status, WNOHANG, &usage);
         if (r == pid) {
-            std::printf("startup_ms %.1f maxrss_kib %ld status %d\n", ms, usage.ru_maxrss,
+            const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+            std::printf("startup_ms %.1f maxrss_kib %ld cpu_ms %.1f status %d\n", ms,
+                        usage.ru_maxrss, cpu,
                         WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
             xcb_disconnect(c);
             return 0;

@@ -5,6 +5,7 @@
 #include "ui/qt/application.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <QProxyStyle>
 #include <thread>
@@ -47,6 +48,16 @@ std::thread WarmUpFonts() {
 }  // namespace
 
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
+    // Blocks under a megabyte come from the heap, and the heap keeps up to a
+    // megabyte free at its top. By default the allocator hands freed space
+    // at the top back to the system at once and maps blocks over 128 KiB on
+    // their own: every window shown, which sends the program's icon to the
+    // window system (about 90 KiB, built and freed twice a window), and
+    // every image of that size made and dropped at start, then costs fresh
+    // pages, each faulted in and zeroed, and a flush of the page tables when
+    // handed back.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
     // On X, Qt hands each repaint to the server in shared memory and, before
     // it paints the same place again, waits for the server's word that it has
     // read it: a round trip per repaint, and two threads woken at every fall

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 namespace ui::qt::pics {
 namespace {
@@ -62,10 +63,17 @@ constexpr Pixel kCircleUpper[] = {{6, 3}, {7, 3}, {8, 3}, {9, 3}, {5, 4}, {10, 4
 constexpr Pixel kCircleLower[] = {{11, 5}, {12, 6},  {12, 7}, {12, 8}, {12, 9}, {11, 10},
                                   {5, 11}, {10, 11}, {6, 12}, {7, 12}, {8, 12}, {9, 12}};
 
+// The pictures are written row by row through their scan lines: QImage's
+// pixel calls check the place and convert the colour at every pixel, and the
+// tiles and the icon are all drawn at start-up.
+QRgb* Row(QImage& img, int y) {
+    return reinterpret_cast<QRgb*>(img.scanLine(y));
+}
+
 template <std::size_t N>
 void Plot(QImage& img, const Pixel (&pixels)[N], QRgb colour) {
     for (const Pixel& p : pixels) {
-        img.setPixel(p.x, p.y, colour);
+        Row(img, p.y)[p.x] = colour;
     }
 }
 
@@ -81,11 +89,11 @@ constexpr Pixel kPreviewTiles[8][4] = {
     {{31, 15}, {47, 15}, {31, 31}, {47, 31}},
 };
 
+// Both pictures are 32-bit RGB.
 void CopyInto(QImage& dst, const QImage& src, int x, int y) {
     for (int sy = 0; sy < src.height(); ++sy) {
-        for (int sx = 0; sx < src.width(); ++sx) {
-            dst.setPixel(x + sx, y + sy, src.pixel(sx, sy));
-        }
+        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        std::copy(from, from + src.width(), Row(dst, y + sy) + x);
     }
 }
 
@@ -99,6 +107,7 @@ QImage Tile(int kind) {
     }
     const Colours& c = kColours[kind];
     for (int y = 0; y < 16; ++y) {
+        QRgb* row = Row(img, y);
         for (int x = 0; x < 16; ++x) {
             QRgb p;
             if (x == 0 || y == 0 || x == 15 || y == 15) {
@@ -112,7 +121,7 @@ QImage Tile(int kind) {
             } else {
                 p = c.body;
             }
-            img.setPixel(x, y, p);
+            row[x] = p;
         }
     }
     const EmblemOf e = kEmblems[kind];
@@ -129,12 +138,12 @@ QImage Tile(int kind) {
             break;
         case Emblem::Square:
             for (int i = 3; i <= 11; ++i) {
-                img.setPixel(i, 3, upper);
-                img.setPixel(3, i, upper);
-                img.setPixel(i, 12, lower);
+                Row(img, 3)[i] = upper;
+                Row(img, i)[3] = upper;
+                Row(img, 12)[i] = lower;
             }
             for (int i = 3; i <= 12; ++i) {
-                img.setPixel(12, i, lower);
+                Row(img, i)[12] = lower;
             }
             break;
         case Emblem::None:
@@ -156,24 +165,49 @@ QImage Preview(int kind) {
     return img;
 }
 
-QImage IconImage(int size) {
-    if (size <= 16) {
-        return Tile(1);
-    }
-    // Four tiles of four kinds, two by two.
+namespace {
+
+// Four tiles of four kinds, two by two.
+QImage IconImage32() {
     QImage img(32, 32, QImage::Format_RGB32);
     CopyInto(img, Tile(1), 0, 0);
     CopyInto(img, Tile(3), 16, 0);
     CopyInto(img, Tile(5), 0, 16);
     CopyInto(img, Tile(6), 16, 16);
+    return img;
+}
+
+// Whole pixels, no smoothing: each pixel becomes a square of factor x factor.
+// Written directly, as QImage's scaling sets up a painter for it.
+QImage Enlarged(const QImage& img32, int size) {
     const int factor = std::max(1, size / 32);
-    return factor == 1 ? img : img.scaled(32 * factor, 32 * factor);  // whole pixels, no smoothing
+    if (factor == 1) {
+        return img32;
+    }
+    QImage big(32 * factor, 32 * factor, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(img32.constScanLine(y / factor));
+        QRgb* row = Row(big, y);
+        for (int x = 0; x < big.width(); ++x) {
+            row[x] = from[x / factor];
+        }
+    }
+    return big;
+}
+
+}  // namespace
+
+QImage IconImage(int size) {
+    return size <= 16 ? Tile(1) : Enlarged(IconImage32(), size);
 }
 
 QIcon ProgramIcon() {
+    // The larger sizes are enlarged from one drawing of the 32-pixel picture.
+    const QImage img32 = IconImage32();
     QIcon icon;
-    for (int size : {16, 32, 64, 128}) {
-        icon.addPixmap(QPixmap::fromImage(IconImage(size)));
+    icon.addPixmap(QPixmap::fromImage(Tile(1)));
+    for (int size : {32, 64, 128}) {
+        icon.addPixmap(QPixmap::fromImage(Enlarged(img32, size)));
     }
     return icon;
 }

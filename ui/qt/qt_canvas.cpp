@@ -20,7 +20,6 @@ using host::Picture;
 QtCanvas::QtCanvas(MainWindow& main) : main_(main) {
     for (int k = 0; k < 8; ++k) {
         tiles_[k] = pics::Tile(k);
-        previews_[k] = pics::Preview(k);
     }
     // The buffer holds the board image at pixels 1..160 x 1..288.
     buffer_ = QImage(161, 289, QImage::Format_RGB32);
@@ -41,8 +40,18 @@ QImage* QtCanvas::Image(DC dc) {
     return nullptr;
 }
 
+// At start only the empty preview shows; each piece's is drawn at its first
+// spawn, off the start-up's path.
+const QImage& QtCanvas::NextPicture(int kind) const {
+    QImage& preview = previews_[kind];
+    if (preview.isNull()) {
+        preview = pics::Preview(kind);
+    }
+    return preview;
+}
+
 void QtCanvas::SetNextPicture(int kind) {
-    main_.next->Image() = previews_[kind >= 1 && kind <= 7 ? kind : 0];
+    main_.next->Image() = NextPicture(kind >= 1 && kind <= 7 ? kind : 0);
     main_.next->update();
 }
 

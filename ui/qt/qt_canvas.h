@@ -25,8 +25,8 @@ class QtCanvas : public host::Canvas {
     // The image behind a device-context handle, or nullptr for handle 0 and
     // unknown handles.
     QImage* Image(host::DC dc);
-    // The picture Next(kind) of the picture bank, kind 1..7.
-    const QImage& NextPicture(int kind) const { return previews_[kind]; }
+    // The picture Next(kind) of the picture bank, kind 0..7 (0 the empty one).
+    const QImage& NextPicture(int kind) const;
 
     // --- Canvas -------------------------------------------------------------
     void SetNextPicture(int kind) override;
@@ -43,8 +43,8 @@ class QtCanvas : public host::Canvas {
   private:
     MainWindow& main_;
     QImage tiles_[8];
-    QImage previews_[8];
-    QImage buffer_;  // picBoard2, one pixel wider and higher than the board
+    mutable QImage previews_[8];  // each drawn when first wanted
+    QImage buffer_;               // picBoard2, one pixel wider and higher than the board
     std::map<host::Picture, bool> autoRedraw_;
 };
 
