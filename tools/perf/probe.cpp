@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
 
     const auto app = ui::qt::MakeApplication(argc, argv);
 
-    ui::qt::QtPlatform platform(spin ? std::make_unique<perf::SpinRuntime>()
+    ui::qt::QtPlatform platform(spin ? std::make_unique<tools::perf::SpinRuntime>()
                                      : std::make_unique<host::qt::QtRuntime>());
     ProbeCanvas probe(platform.forms, keys, samples);
     host::Platform roles = platform.Roles();

@@ -12,6 +12,6 @@
 
 int main(int argc, char** argv) {
     const auto app = ui::qt::MakeApplication(argc, argv);
-    ui::qt::QtPlatform platform(std::make_unique<perf::SpinRuntime>());
+    ui::qt::QtPlatform platform(std::make_unique<tools::perf::SpinRuntime>());
     ui::qt::Run(platform);
 }

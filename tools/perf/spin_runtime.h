@@ -10,11 +10,11 @@
 
 #include "host/qt/qt_runtime.h"
 
-namespace perf {
+namespace tools::perf {
 
 class SpinRuntime : public host::qt::QtRuntime {
   public:
     void WaitForEvents(double maxSeconds) override { (void)maxSeconds; }
 };
 
-}  // namespace perf
+}  // namespace tools::perf
