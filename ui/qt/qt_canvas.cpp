@@ -4,10 +4,9 @@
 
 #include "ui/qt/qt_canvas.h"
 
+#include <QRect>
 #include <algorithm>
 #include <cstring>
-
-#include <QRect>
 
 #include "ui/qt/forms.h"
 #include "ui/qt/pictures.h"
