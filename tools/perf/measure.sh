@@ -18,6 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 source tools/xvfb.sh
+source tools/perf/measuring_home.sh
 
 runs=3
 readme=1
@@ -58,14 +59,7 @@ cleanup() {
 trap cleanup EXIT
 
 pulzan_xvfb_start "$tmp/xvfb.log"
-mkdir -p "$tmp/config" "$tmp/data" "$tmp/runtime"
-chmod 700 "$tmp/runtime"
-# Level 0, no filled rows, sounds off (the figures are about the game, not
-# the synthesizer), no splash wait.
-printf '[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\nHide Splash=True\r\n' \
-    >"$tmp/config/Pulzan32.ini"
-export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
-    XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+pulzan_measuring_home "$tmp"
 
 median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 # Field after a name in "name value name value ..." output.
@@ -216,11 +210,10 @@ echo "start-up and peak memory with files of 100 MB ($start_runs runs each)..." 
 # Each case has its own settings and data directories. The settings file
 # holds the four keys first (so that the splash does not wait) and then the
 # outsized part; the score table of the last case is the user's copy.
-keys='[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\nHide Splash=True\r\n'
 huge=$((100 << 20))
 for kind in normal blank line colons; do
     mkdir -p "$tmp/$kind/config" "$tmp/$kind/data/Pulzan32"
-    printf "$keys" >"$tmp/$kind/config/Pulzan32.ini"
+    printf "$pulzan_measuring_settings" >"$tmp/$kind/config/Pulzan32.ini"
     : >"$tmp/start_$kind"
 done
 head -c "$huge" /dev/zero | tr '\0' '\n' >>"$tmp/blank/config/Pulzan32.ini"

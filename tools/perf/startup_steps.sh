@@ -18,6 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/xvfb.sh
+source tools/perf/measuring_home.sh
 build=$(realpath "${1:-build/release}")
 runs=${2:-21}
 
@@ -28,12 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 pulzan_xvfb_start "$tmp/xvfb.log"
-mkdir -p "$tmp/config" "$tmp/data" "$tmp/runtime"
-chmod 700 "$tmp/runtime"
-printf '[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\nHide Splash=True\r\n' \
-    >"$tmp/config/Pulzan32.ini"
-export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
-    XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+pulzan_measuring_home "$tmp"
 
 timer=$build/tools/perf/pulzan_startup
 steps=$build/tools/perf/pulzan_startup_steps
