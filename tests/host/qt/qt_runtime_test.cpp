@@ -3,13 +3,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The runtime over Qt on its own, without the game's windows: the clock,
-// random numbers, the directories and the wait for events.
+// random numbers, the directories, the wait for events and the end.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -99,6 +100,20 @@ TEST_F(QtRuntimeTest, WaitForEventsReturns) {
         EXPECT_TRUE(ran);
         runtime.DoEvents();
     }
+}
+
+// The end runs its last step (where the audio closes its device) and exits
+// at once with status 0: nothing after it runs.
+TEST(QtRuntimeEnd, RunsItsLastStepAndExitsWithStatusZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            host::qt::QtRuntime runtime;
+            runtime.AtEnd([] { std::fputs("last step\n", stderr); });
+            runtime.End();
+            std::fputs("after the end\n", stderr);
+        },
+        ::testing::ExitedWithCode(0), "^last step\n$");
 }
 
 }  // namespace
