@@ -83,7 +83,7 @@ bool WriteUserCopy(const std::string& bytes) {
         return false;
     }
     std::error_code ec;
-    std::filesystem::create_directories(host::GetRuntime().UserDataDir(), ec);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     return host::ReplaceFile(path, bytes);
 }
 
