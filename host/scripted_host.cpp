@@ -184,6 +184,14 @@ std::vector<double> ScriptedHost::BoardCopies(std::size_t from, std::size_t to) 
     return out;
 }
 
+std::vector<std::string> ScriptedHost::WhatOf(const std::vector<Sent>& sent) {
+    std::vector<std::string> out;
+    for (const Sent& s : sent) {
+        out.push_back(s.what);
+    }
+    return out;
+}
+
 std::vector<double> ScriptedHost::TimesOf(const std::vector<Sent>& sent,
                                           const std::string& what) const {
     std::vector<double> out;
@@ -196,11 +204,7 @@ std::vector<double> ScriptedHost::TimesOf(const std::vector<Sent>& sent,
 }
 
 std::vector<std::string> ScriptedHost::Waves() const {
-    std::vector<std::string> out;
-    for (const Sent& s : waves_) {
-        out.push_back(s.what);
-    }
-    return out;
+    return WhatOf(waves_);
 }
 
 std::vector<double> ScriptedHost::WaveTimes(const std::string& path) const {
@@ -208,11 +212,7 @@ std::vector<double> ScriptedHost::WaveTimes(const std::string& path) const {
 }
 
 std::vector<std::string> ScriptedHost::MusicCommands() const {
-    std::vector<std::string> out;
-    for (const Sent& s : music_) {
-        out.push_back(s.what);
-    }
-    return out;
+    return WhatOf(music_);
 }
 
 std::vector<double> ScriptedHost::MusicTimes(const std::string& command) const {

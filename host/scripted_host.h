@@ -177,6 +177,7 @@ class ScriptedHost : public Host {
         std::size_t entry;
         std::string what;
     };
+    static std::vector<std::string> WhatOf(const std::vector<Sent>& sent);
     std::vector<double> TimesOf(const std::vector<Sent>& sent, const std::string& what) const;
     std::vector<Blit> blits_;
     std::vector<Sent> waves_;
