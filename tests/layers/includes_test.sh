@@ -8,7 +8,12 @@
 # - the platform layer host/ including anything of game/, ui/, store/ or
 #   sound/;
 # - a Qt or SDL header included anywhere but ui/qt/, host/qt/, host/sdl/,
-#   tests/ and tools/.
+#   tests/ and tools/;
+# - ui/qt/ included from outside ui/qt/, tests/ and tools/;
+# - inside the core, an arrow the file-level chain does not have: of ui/,
+#   game/ includes only the board drawing and store/ only the high-score
+#   dialog; the board drawing, the high-score dialog and sound/ include only
+#   the module data of game/ and nothing of store/ or of the rest of ui/.
 #     includes_test.sh SOURCE_DIR
 set -uo pipefail
 cd "$1" || exit 2
@@ -17,15 +22,41 @@ if ! files=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' 
         -print | sed 's|^\./||')
 fi
 bad=0
+
+# includes FILE: the project headers FILE includes, one a line.
+includes() {
+    sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$1"
+}
+
+# refuse FILE WHY PATTERN [ALLOWED]: fails for each project include of FILE
+# that matches the extended regular expression PATTERN, unless it also
+# matches ALLOWED.
+refuse() {
+    local f=$1 why=$2 pattern=$3 allowed=${4:-^$} inc
+    while IFS= read -r inc; do
+        [ -n "$inc" ] || continue
+        if [[ $inc =~ $pattern && ! $inc =~ $allowed ]]; then
+            echo "  $f includes \"$inc\": $why"
+            bad=1
+        fi
+    done < <(includes "$f")
+}
+
 while IFS= read -r f; do
     [ -f "$f" ] || continue
     case $f in
-        host/*)
-            if grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(game|ui|store|sound)/' "$f"; then
-                echo "  $f: the platform layer includes a layer above it"
-                bad=1
-            fi
+        host/*) refuse "$f" "the platform layer includes a layer above it" '^(game|ui|store|sound)/' ;;
+        game/*) refuse "$f" "of ui/, the rules include only the board drawing" '^ui/' '^ui/draw_board[.]h$' ;;
+        store/*) refuse "$f" "of ui/, the files include only the high-score dialog" '^ui/' '^ui/high_score_dialog[.]h$' ;;
+        ui/draw_board.* | ui/high_score_dialog.* | sound/*)
+            own=${f%.*}
+            refuse "$f" "the drawing, the high-score dialog and the sound decisions include only the module data of game/" \
+                '^(game|store|ui|sound)/' "^(game/game_state|${own//./[.]})[.]h\$"
             ;;
+    esac
+    case $f in
+        ui/qt/* | tests/* | tools/*) ;;
+        *) refuse "$f" "only ui/qt itself, tests and tools include ui/qt" '^ui/qt/' ;;
     esac
     case $f in
         ui/qt/* | host/qt/* | host/sdl/* | tests/* | tools/*) ;;
