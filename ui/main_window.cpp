@@ -41,6 +41,7 @@ void Form_Activate() {
     CopyBuffer();
 }
 
+// Called inside a game's wait: acts on the well or sets a flag, never runs the loop.
 void Form_KeyDown(int keyCode) {
     if (game::Game.GameRunning != 0 && !game::NewPieceDue && !game::Paused) {
         switch (keyCode) {

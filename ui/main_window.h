@@ -4,11 +4,19 @@
 
 // The event handlers of the main window frmPulzan. The Qt window only
 // forwards its events here; the scripted host calls them in tests.
+//
+// A game runs inside the handler of "Nuevu Xuegu", and its waits run the
+// event loop, so every other handler here may be called from inside that
+// game. A handler therefore never calls back into the loop: it acts on the
+// well at once (a move, a turn) or sets a flag (Paused, Dropping, GameOver)
+// that the wait and the loop read when it returns.
 #pragma once
 #include "host/forms.h"
 namespace ui::frmPulzan {
 void Form_Load();
 void Form_Activate();
+// A press for the game, by its key code (host/keys.h), from any input source.
+// Acts on the well or sets a flag only; see above.
 void Form_KeyDown(int keyCode);
 void Form_Resize();
 [[noreturn]] void Form_Unload();

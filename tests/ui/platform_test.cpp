@@ -249,9 +249,20 @@ TEST(Keys, WindowsKeyCodes) {
 }
 
 // The main window sees a key first, wherever the focus is inside it; keys of
-// a dialog are the dialog's.
+// a dialog are the dialog's. A source of presses without a widget of its own
+// is refused while a menu is open.
 TEST_F(QtPlatformTest, KeysReachTheGameThroughTheMainWindowOnly) {
     using namespace game;
+    ui::qt::MainWindow& w = h.forms.Main();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(ui::qt::GameMayTakeInput(w));
+    w.mnuFile->popup(w.mapToGlobal(QPoint(0, 0)));
+    EXPECT_FALSE(ui::qt::GameMayTakeInput(w));
+    w.mnuFile->hide();
+    EXPECT_TRUE(ui::qt::GameMayTakeInput(w));
+
     Game.GameRunning = -1;
     QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
     QApplication::sendEvent(h.forms.Main().lblScore, &p);

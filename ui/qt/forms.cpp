@@ -175,59 +175,6 @@ T* Child(QWidget* parent, const char* name) {
     return w;
 }
 
-// The main window sees every key first, whatever control has the focus, and
-// reports it to the game by its Windows key code, whatever Shift, Ctrl or Alt
-// is held with it. The platform keeps these combinations for itself, and
-// they never reach the game:
-// - Alt with the access letter of a menu of the menu bar (Alt+A "&Archivu",
-//   Alt+G "&Gabitu") opens that menu;
-// - the menu shortcuts F1, F2 and F4 choose their items (the toolkit takes
-//   them as shortcuts before any key press is delivered);
-// - F10, Alt+F4, Alt+Space and every other key without a game key code pass
-//   by untouched, so whatever the platform does with them stays as it is;
-// - keys pressed while a menu is open or a dialog is active are theirs.
-class KeyPreview : public QObject {
-  public:
-    KeyPreview(QObject* parent, QMainWindow* window) : QObject(parent), window_(window) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) {
-            return false;
-        }
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w == nullptr || w->window() != window_) {
-            return false;
-        }
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int code = WindowsKeyCode(key->key(), key->modifiers());
-        if (code == 0 || IsMenuAccessKey(*key)) {
-            return false;
-        }
-        // Taken here, so that the key reaches the game once and moves no focus.
-        ui::frmPulzan::Form_KeyDown(code);
-        return true;
-    }
-
-  private:
-    // Alt (without Ctrl) and the access letter of a menu of the menu bar.
-    bool IsMenuAccessKey(const QKeyEvent& key) const {
-        const Qt::KeyboardModifiers mods = key.modifiers();
-        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) {
-            return false;
-        }
-        for (const QAction* menu : window_->menuBar()->actions()) {
-            const QKeySequence access = QKeySequence::mnemonic(menu->text());
-            if (!access.isEmpty() && access[0].key() == key.key()) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    QMainWindow* window_;
-};
-
 }  // namespace
 
 // --- PictureBox -----------------------------------------------------------
