@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/pieces.h"
 #include "play_support.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
@@ -32,33 +33,39 @@ struct Square {
 };
 using Shape = std::array<Square, 4>;
 
-// The squares of each kind in each of its states, as offsets from the pivot.
-const std::vector<Shape> kShapes[8] = {
-    {},
-    {{{{-1, 0}, {0, 0}, {1, 0}, {2, 0}}}, {{{0, -1}, {0, 0}, {0, 1}, {0, 2}}}},
-    {{{{-1, -1}, {-1, 0}, {0, 0}, {1, 0}}},
-     {{{0, -1}, {1, -1}, {0, 0}, {0, 1}}},
-     {{{-1, 0}, {0, 0}, {1, 0}, {1, 1}}},
-     {{{0, -1}, {0, 0}, {-1, 1}, {0, 1}}}},
-    {{{{1, -1}, {-1, 0}, {0, 0}, {1, 0}}},
-     {{{0, -1}, {0, 0}, {0, 1}, {1, 1}}},
-     {{{-1, 0}, {0, 0}, {1, 0}, {-1, 1}}},
-     {{{-1, -1}, {0, -1}, {0, 0}, {0, 1}}}},
-    {{{{-1, -1}, {0, -1}, {0, 0}, {1, 0}}}, {{{1, -1}, {0, 0}, {1, 0}, {0, 1}}}},
-    {{{{0, -1}, {1, -1}, {-1, 0}, {0, 0}}}, {{{0, -1}, {0, 0}, {1, 0}, {1, 1}}}},
-    {{{{0, -1}, {-1, 0}, {0, 0}, {1, 0}}},
-     {{{0, -1}, {0, 0}, {1, 0}, {0, 1}}},
-     {{{-1, 0}, {0, 0}, {1, 0}, {0, 1}}},
-     {{{0, -1}, {-1, 0}, {0, 0}, {0, 1}}}},
-    {{{{0, -1}, {1, -1}, {0, 0}, {1, 0}}}},
-};
+// The squares of each kind in each of its states, as offsets from the pivot:
+// the rules' first state of the kind, and each next state the one before it
+// turned a quarter clockwise about the pivot, for as many states as the
+// rules turn the kind through. A wrong square in a later state of the rules
+// then parts the game from this model at the first turn.
+const std::vector<Shape>& Shapes(int kind) {
+    static const auto all = [] {
+        std::array<std::vector<Shape>, 8> shapes;
+        for (int k = 1; k <= 7; ++k) {
+            const game::Offset* first = game::Shape(k, 1);
+            Shape shape;
+            for (int i = 0; i < 4; ++i) {
+                shape[i] = {first[i].dx, first[i].dy};
+            }
+            shapes[k].push_back(shape);
+            for (int s = game::NextState(k, 1); s > 1; s = game::NextState(k, s)) {
+                for (Square& q : shape) {
+                    q = {-q.dy, q.dx};
+                }
+                shapes[k].push_back(shape);
+            }
+        }
+        return shapes;
+    }();
+    return all[kind];
+}
 
 // The landed squares, as the test expects them; the falling piece is not in it.
 struct Well {
     int cell[11][19] = {};
 
     bool Fits(int kind, int state, int x, int y) const {
-        for (const Square& s : kShapes[kind][state - 1]) {
+        for (const Square& s : Shapes(kind)[state - 1]) {
             const int c = x + s.dx, r = y + s.dy;
             if (c < 1 || c > 10 || r < 1 || r > 18 || cell[c][r] != 0) {
                 return false;
@@ -73,7 +80,7 @@ struct Well {
         return y;
     }
     void Put(int kind, int state, int x, int y) {
-        for (const Square& s : kShapes[kind][state - 1]) {
+        for (const Square& s : Shapes(kind)[state - 1]) {
             cell[x + s.dx][y + s.dy] = kind;
         }
     }
@@ -199,7 +206,7 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
         int bestTurns = 0, bestX = 5;
         if (want.lines < 10) {
             double best = -1e9;
-            const int states = static_cast<int>(kShapes[kind].size());
+            const int states = static_cast<int>(Shapes(kind).size());
             int state = 1;
             for (int turns = 0; turns < states; ++turns) {
                 if (turns > 0) {
@@ -225,7 +232,7 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
         }
         int wantState = 1;
         for (int t = 0; t < bestTurns; ++t) {
-            wantState = wantState % static_cast<int>(kShapes[kind].size()) + 1;
+            wantState = wantState % static_cast<int>(Shapes(kind).size()) + 1;
         }
         for (int t = 0; t < bestTurns; ++t) {
             ui::frmPulzan::Form_KeyDown(t % 2 ? host::kKeyUp : host::kKeyClear);

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <set>
 #include <utility>
 
+#include "game/pieces.h"
 #include "ui/qt/pictures.h"
 
 namespace {
@@ -185,23 +187,31 @@ TEST(Pictures, HandPickedPixels) {
     }
 }
 
+// Each preview shows its kind as it enters the well (the rules' first state),
+// its squares as tiles of 16 pixels, centred in the picture and then one
+// pixel up and to the left.
 TEST(Pictures, EveryPreviewHoldsItsFourTilesOnGrey) {
-    const int at[8][4][2] = {
-        {},
-        {{15, 23}, {31, 23}, {47, 23}, {63, 23}},
-        {{23, 15}, {23, 31}, {39, 31}, {55, 31}},
-        {{55, 15}, {23, 31}, {39, 31}, {55, 31}},
-        {{23, 15}, {39, 15}, {39, 31}, {55, 31}},
-        {{39, 15}, {55, 15}, {23, 31}, {39, 31}},
-        {{39, 15}, {23, 31}, {39, 31}, {55, 31}},
-        {{31, 15}, {47, 15}, {31, 31}, {47, 31}},
-    };
     for (int kind = 1; kind <= 7; ++kind) {
         SCOPED_TRACE("kind " + std::to_string(kind));
+        const game::Offset* shape = game::Shape(kind, 1);
+        int left = 0, right = 0, top = 0, bottom = 0;
+        for (int i = 0; i < 4; ++i) {
+            left = std::min(left, shape[i].dx);
+            right = std::max(right, shape[i].dx);
+            top = std::min(top, shape[i].dy);
+            bottom = std::max(bottom, shape[i].dy);
+        }
+        const int x0 = (96 - 16 * (right - left + 1)) / 2 - 1 - 16 * left;
+        const int y0 = (64 - 16 * (bottom - top + 1)) / 2 - 1 - 16 * top;
+        int at[4][2];
+        for (int i = 0; i < 4; ++i) {
+            at[i][0] = x0 + 16 * shape[i].dx;
+            at[i][1] = y0 + 16 * shape[i].dy;
+        }
         QImage want(96, 64, QImage::Format_RGB32);
         want.fill(qRgb(192, 192, 192));
         const QImage tile = ExpectedTile(kind);
-        for (const auto& p : at[kind]) {
+        for (const auto& p : at) {
             for (int y = 0; y < 16; ++y) {
                 for (int x = 0; x < 16; ++x) {
                     want.setPixel(p[0] + x, p[1] + y, tile.pixel(x, y));
