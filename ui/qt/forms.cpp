@@ -63,7 +63,12 @@ void FitText(QLabel* l) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const ControlLayout& c) {
-    auto* l = new QLabel(QString::fromUtf8(c.caption), parent);
+    auto* l = new QLabel(parent);
+    // Names come from the score file and the keyboard: a label never reads
+    // its text as markup, which would let a name load a picture or change
+    // the face.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(QString::fromUtf8(c.caption));
     l->setFont(SansFont(c.points));
     SetColours(l, kGreyColour, false);
     if (c.flags & kSizedToText) {
