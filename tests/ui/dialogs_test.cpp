@@ -3,10 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The dialogs at work on the Qt platform: the options dialog's level check and
-// its two buttons, Enter pressing OK, its place; the high-score table filled
-// from the module's arrays, its names shown as written and wrapped between
-// words; modal shows returning when the dialog hides; message and input
-// boxes in plain text.
+// its two buttons, Enter pressing OK, the first key typed replacing the
+// level, its place; the high-score table filled from the module's arrays,
+// its names shown as written and wrapped between words; modal shows
+// returning when the dialog hides; message and input boxes in plain text.
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
@@ -176,6 +176,43 @@ TEST_F(OptionsTest, EnterPressesTheFocusedButtonElseAceutar) {
         ui::frmPulzan::Click(host::MenuItem::Options);
         EXPECT_EQ(StartingLevel, c.saved ? 7 : 4);
         EXPECT_EQ(QFile::exists(SettingsFile()), c.saved);
+    }
+}
+
+// The dialog opens with the level box focused and its text selected, so the
+// first key typed replaces the level: 5 and Enter store 5. So at every
+// opening, also after the last one left the focus on another control.
+TEST_F(OptionsTest, TheFirstKeyTypedReplacesTheLevel) {
+    const struct {
+        int level;
+        Qt::Key key;
+        bool tabAway;  // Tab to the next control before Enter
+        int stored;
+    } openings[] = {{2, Qt::Key_5, false, 5}, {5, Qt::Key_8, true, 8}, {8, Qt::Key_0, false, 0}};
+    for (const auto& c : openings) {
+        SCOPED_TRACE(c.level);
+        StartingLevel = c.level;
+        WhenModal([&c](QWidget* w) {
+            auto* o = static_cast<ui::qt::OptionsForm*>(w);
+            QApplication::setActiveWindow(o);  // as the window manager does
+            if (QApplication::focusWidget() != o->txtStartingLevel) {
+                ADD_FAILURE() << "the level box has not the focus";
+                o->command1->click();
+                return;
+            }
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+            if (c.tabAway) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), o->chkFillLines);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (o->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                o->command1->click();
+            }
+        });
+        ui::frmPulzan::Click(host::MenuItem::Options);
+        EXPECT_EQ(StartingLevel, c.stored);
     }
 }
 
