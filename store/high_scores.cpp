@@ -236,6 +236,9 @@ void CheckHighScore() {
         host::GetForms().InputBox("Norabona!\r\nBona Puntuación!\r\nIntroduza´l so nome", "Fandol");
     std::replace_if(
         name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    // The table shows the name as the file will hold it: a character that
+    // the file's code page lacks is a "?" from now on, not after a restart.
+    name = host::DecodeCp1252(host::EncodeCp1252(name));
     {
         // Another running copy of the game may have saved its own entry while
         // the name box was open. Under the lock, the table is read again and

@@ -122,9 +122,14 @@ TEST_F(HighScoresTest, NamesComeBackWholeThroughAFile) {
     }
 }
 
-TEST_F(HighScoresTest, NamesAreStoredInCp1252) {
+// A name is shown at once as the file holds it, not only after the next
+// start: the letter that cp1252 cannot hold is a "?" in the table shown right
+// after the entry, too.
+TEST_F(HighScoresTest, NamesAreStoredAndShownInCp1252) {
     EndGameWith(9, "Ñ\u0416");  // Ñ and a Cyrillic letter that cp1252 cannot hold
     EXPECT_EQ(ReadBytes(AppFile()).substr(0, 6), "\xD1?:9\r\n");
+    EXPECT_EQ(h.Calls("Label HighName 1"), std::vector<std::string>{"Label HighName 1|Ñ?"});
+    EXPECT_EQ(HighNames[1], "Ñ?");
     store::LoadHighScores();
     EXPECT_EQ(HighNames[1], "Ñ?");
 }

@@ -3,13 +3,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The dialogs at work on the Qt platform: the options dialog's level check and
-// its two buttons, Enter pressing OK, its place; the high-score table filled
-// from the module's arrays; modal shows returning when the dialog hides.
+// its two buttons, Enter pressing OK, the first key typed replacing the
+// level, its place; the high-score table filled from the module's arrays,
+// its names shown as written and wrapped between words; modal shows
+// returning when the dialog hides; message and input boxes in plain text.
 #include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
+#include "host/cp1252.h"
 #include "qt_fixture.h"
+#include "store/high_scores.h"
 #include "ui/high_score_dialog.h"
 #include "ui/main_window.h"
 #include "ui/qt/forms.h"
@@ -169,6 +179,43 @@ TEST_F(OptionsTest, EnterPressesTheFocusedButtonElseAceutar) {
     }
 }
 
+// The dialog opens with the level box focused and its text selected, so the
+// first key typed replaces the level: 5 and Enter store 5. So at every
+// opening, also after the last one left the focus on another control.
+TEST_F(OptionsTest, TheFirstKeyTypedReplacesTheLevel) {
+    const struct {
+        int level;
+        Qt::Key key;
+        bool tabAway;  // Tab to the next control before Enter
+        int stored;
+    } openings[] = {{2, Qt::Key_5, false, 5}, {5, Qt::Key_8, true, 8}, {8, Qt::Key_0, false, 0}};
+    for (const auto& c : openings) {
+        SCOPED_TRACE(c.level);
+        StartingLevel = c.level;
+        WhenModal([&c](QWidget* w) {
+            auto* o = static_cast<ui::qt::OptionsForm*>(w);
+            QApplication::setActiveWindow(o);  // as the window manager does
+            if (QApplication::focusWidget() != o->txtStartingLevel) {
+                ADD_FAILURE() << "the level box has not the focus";
+                o->command1->click();
+                return;
+            }
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+            if (c.tabAway) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), o->chkFillLines);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (o->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                o->command1->click();
+            }
+        });
+        ui::frmPulzan::Click(host::MenuItem::Options);
+        EXPECT_EQ(StartingLevel, c.stored);
+    }
+}
+
 TEST_F(OptionsTest, CentredOverTheMainWindowAtTheFirstOpeningOnly) {
     h.forms.Main().show();
     h.forms.Main().move(100, 50);
@@ -207,6 +254,95 @@ TEST_F(QtPlatformTest, HighScoreDialogShowsTheTable) {
     EXPECT_FALSE(h.forms.HighScoreDialog().isVisible());
 }
 
+// The right edge of the dark pixels within rect of image, relative to the
+// rect's left; -1 when there are none.
+int InkRight(const QImage& image, const QRect& rect) {
+    for (int x = rect.right(); x >= rect.left(); --x) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                return x - rect.left();
+            }
+        }
+    }
+    return -1;
+}
+
+// The words of text that fill the first line of a box width wide: at least
+// one word, and more while they fit.
+QString FirstLine(const QFontMetrics& metrics, const QString& text, int width) {
+    const QStringList words = text.split(QLatin1Char(' '));
+    QString line = words.first();
+    for (qsizetype k = 1; k < words.size(); ++k) {
+        const QString longer = line + QLatin1Char(' ') + words[k];
+        if (metrics.horizontalAdvance(longer) > width) {
+            break;
+        }
+        line = longer;
+    }
+    return line;
+}
+
+// Names from the score file are shown as they stand, never read as markup,
+// and a long name breaks between words: the first line of each name row
+// ends where the last whole word that fits ends.
+TEST_F(QtPlatformTest, HighScoreNamesShowAsWrittenAndWrapBetweenWords) {
+    const std::vector<std::string> names = {
+        "<b>Nome</b>",
+        "<img src=\"/dev/zero\" width=10>",
+        "<font color=\"#ff0000\">Roxu</font>",
+        "Xuan Antón Fernández Villaverde",
+        "&lt;i&gt; &amp;",
+    };
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(h.runtime->UserDataDir()) / "scores.lst";
+    fs::create_directories(file.parent_path());
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        for (const std::string& name : names) {
+            out << host::EncodeCp1252(name) << ":1\r\n";
+        }
+    }
+    // The copy written last is the one read.
+    fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::hours(1));
+    store::LoadHighScores();
+    fs::remove(file);
+
+    // Before anything is shown: a label that took markup would load
+    // /dev/zero as a picture when laid out.
+    ui::qt::HighScoreForm& d = h.forms.HighScoreDialog();
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_EQ(d.lblName[i]->textFormat(), Qt::PlainText) << i;
+        ASSERT_EQ(d.lblScore[i]->textFormat(), Qt::PlainText) << i;
+        EXPECT_TRUE(d.lblName[i]->wordWrap()) << i;
+    }
+
+    QImage shot;
+    WhenModal([&shot](QWidget* w) {
+        shot = w->grab().toImage();
+        static_cast<ui::qt::HighScoreForm*>(w)->cmdOk->click();
+    });
+    ui::frmPulzan::Click(host::MenuItem::HighScore);
+    ASSERT_FALSE(shot.isNull());
+    const qreal ratio = shot.devicePixelRatio();
+    for (int i = 1; i <= 5; ++i) {
+        const QLabel* l = d.lblName[i];
+        const QString name = QString::fromStdString(names[i - 1]);
+        EXPECT_EQ(l->text(), name);
+        // The first line's band, down to its base line: the second line of a
+        // wrapped name starts below it.
+        const QFontMetrics m(l->font());
+        const QRect band(l->geometry().topLeft() * ratio, QSize(l->width(), m.ascent()) * ratio);
+        const QString line = FirstLine(m, name, l->width());
+        const int right = InkRight(shot, band);
+        EXPECT_NEAR(right / ratio, m.boundingRect(line).right(), 3) << names[i - 1];
+    }
+    // The long name's first line ends short of the box: it is not cut.
+    const QFontMetrics m(d.lblName[4]->font());
+    EXPECT_LT(
+        m.horizontalAdvance(FirstLine(m, QString::fromStdString(names[3]), d.lblName[4]->width())),
+        d.lblName[4]->width() - 10);
+}
+
 TEST_F(QtPlatformTest, AboutAndInstructionsPauseARunningGameAndCloseOnlyByTheirButton) {
     Game.GameRunning = -1;
     WhenModal([](QWidget* w) {
@@ -235,13 +371,17 @@ TEST_F(QtPlatformTest, MessageAndInputBoxes) {
         auto* m = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(m, nullptr);
         seen = (m->windowTitle() + "|" + m->text()).toStdString();
+        EXPECT_EQ(m->textFormat(), Qt::PlainText);
         m->button(QMessageBox::Ok)->click();
     });
-    h.forms.MsgBox("Xuegu Fináu", "Pulzan32");
-    EXPECT_EQ(seen, "Pulzan32|Xuegu Fináu");
+    h.forms.MsgBox("Xuegu <b>Fináu</b>", "Pulzan32");
+    EXPECT_EQ(seen, "Pulzan32|Xuegu <b>Fináu</b>");
 
     WhenModal([&seen](QWidget* w) {
         seen = w->windowTitle().toStdString();
+        for (const QLabel* prompt : w->findChildren<QLabel*>()) {
+            EXPECT_EQ(prompt->textFormat(), Qt::PlainText) << prompt->text().toStdString();
+        }
         auto* edit = w->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), "");

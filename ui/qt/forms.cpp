@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -63,7 +64,12 @@ void FitText(QLabel* l) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const ControlLayout& c) {
-    auto* l = new QLabel(QString::fromUtf8(c.caption), parent);
+    auto* l = new QLabel(parent);
+    // Names come from the score file and the keyboard: a label never reads
+    // its text as markup, which would let a name load a picture or change
+    // the face.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(QString::fromUtf8(c.caption));
     l->setFont(SansFont(c.points));
     SetColours(l, kGreyColour, false);
     if (c.flags & kSizedToText) {
@@ -408,6 +414,16 @@ OptionsForm::OptionsForm(QWidget* parent) : Form(parent, layouts::kOptions) {
 }
 
 bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtStartingLevel && event->type() == QEvent::FocusIn) {
+        // The box takes one character: the focus that reaches it by the
+        // keyboard, by the dialog opening or by its window becoming active
+        // again selects the level, so that the first key typed replaces it.
+        // A click places the cursor instead.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) {
+            txtStartingLevel->selectAll();
+        }
+    }
     if (watched == txtStartingLevel && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a move of the focus to another control of the dialog counts:
@@ -418,6 +434,17 @@ bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return Form::eventFilter(watched, event);
+}
+
+// Every opening starts in the level box with its text selected, as Tab
+// leaves it: the box takes one character, so the first key typed replaces
+// the level instead of being refused. The selection is made again when the
+// focus really arrives (see eventFilter): the box drops a selection it holds
+// while its window is not yet active.
+void OptionsForm::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    txtStartingLevel->setFocus(Qt::TabFocusReason);
+    txtStartingLevel->selectAll();
 }
 
 // --- HighScoreForm --------------------------------------------------------

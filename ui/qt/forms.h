@@ -128,6 +128,7 @@ class OptionsForm : public Form {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 class HighScoreForm : public Form {

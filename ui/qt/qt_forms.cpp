@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
@@ -378,8 +379,10 @@ QWidget* QtForms::DialogParent() {
 }
 
 void QtForms::MsgBox(const std::string& text, const std::string& title) {
-    QMessageBox box(QMessageBox::NoIcon, FromText(title), DisplayText(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, FromText(title), QString(), QMessageBox::Ok,
                     DialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(DisplayText(text));
     if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
         ok->setText(QStringLiteral("Aceutar"));
         ok->setIcon(QIcon());
@@ -394,6 +397,9 @@ std::string QtForms::InputBox(const std::string& prompt, const std::string& titl
     box.setWindowTitle(FromText(title));
     box.setInputMode(QInputDialog::TextInput);
     box.setLabelText(DisplayText(prompt));
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+    }
     box.setTextValue(QString());
     box.setOkButtonText(QStringLiteral("Aceutar"));
     box.setCancelButtonText(QStringLiteral("Encaboxar"));
