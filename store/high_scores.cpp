@@ -186,7 +186,7 @@ int Place(double score) {
     return 0;
 }
 
-// Seconds on the runtime's clock since the last call, across midnight.
+// Seconds on the runtime's clock since it was made, across midnight.
 class Stopwatch {
   public:
     explicit Stopwatch(host::Runtime& runtime) : runtime_(runtime), last_(runtime.Timer()) {}
