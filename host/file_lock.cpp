@@ -9,31 +9,28 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 namespace host {
 
-FileLock::FileLock(const std::string& path, double maxSeconds) {
+FileLock::FileLock(const std::string& path) {
     // Opened without waiting, for a FIFO at the path; a directory opens too.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+bool FileLock::TryLock() {
+    if (fd_ < 0 || held_) {
+        return held_;
     }
-    // Tried without blocking and again every few milliseconds, so that the
-    // wait has a bound without signals.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            fd_ = fd;
-            return;
-        }
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
-            ::close(fd);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int r;
+    do {
+        r = ::flock(fd_, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    held_ = r == 0;
+    if (!held_ && errno != EWOULDBLOCK) {
+        ::close(fd_);  // no locks on this file system: waiting would not help
+        fd_ = -1;
     }
+    return held_;
 }
 
 FileLock::~FileLock() {

@@ -2,8 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// An advisory lock (flock) on a file or a directory, held for the life of the
-// object, so that two running copies of the game take turns at a file.
+// An advisory lock (flock, exclusive) on a file or a directory, held for the
+// life of the object once taken, so that two running copies of the game take
+// turns at a file. Any other program can take the same lock on the same path
+// (flock(1) on the directory, for instance).
 #pragma once
 #include <string>
 
@@ -11,19 +13,23 @@ namespace host {
 
 class FileLock {
   public:
-    // Waits at most maxSeconds for the lock on path. When it cannot be had in
-    // that time (another process holds it), or path cannot be opened, the
-    // object holds nothing and the caller goes on unlocked: a lock that some
-    // other process never lets go must not stop the game.
-    FileLock(const std::string& path, double maxSeconds);
+    // Opens path without taking the lock yet. A path that cannot be opened
+    // gives an object that never holds anything.
+    explicit FileLock(const std::string& path);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    bool Held() const { return fd_ >= 0; }
+    // One try, without waiting; true when the lock is held now. The caller
+    // decides how long to go on trying, and what to do in between.
+    bool TryLock();
+    bool Held() const { return held_; }
+    // False when the path could not be opened: trying again is no use.
+    bool Open() const { return fd_ >= 0; }
 
   private:
     int fd_ = -1;
+    bool held_ = false;
 };
 
 }  // namespace host

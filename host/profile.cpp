@@ -208,6 +208,35 @@ class Editor {
         }
     }
 
+    // Makes the file at most max bytes long, when it is longer, by dropping
+    // lines that hold neither a section header nor a key (comments, blank
+    // lines), from the end of the file backwards. False when those are not
+    // enough; the lines are then as they were.
+    bool FitWithin(std::size_t max) {
+        std::size_t size = 0;
+        for (const LineWithEnd& l : lines_) {
+            size += l.text.size() + l.end.size();
+        }
+        std::vector<bool> drop(lines_.size(), false);
+        for (std::size_t i = lines_.size(); i-- > 0 && size > max;) {
+            if (Parse(lines_[i].text).kind == Parsed::Other) {
+                drop[i] = true;
+                size -= lines_[i].text.size() + lines_[i].end.size();
+            }
+        }
+        if (size > max) {
+            return false;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (!drop[i]) {
+                lines_[kept++] = lines_[i];
+            }
+        }
+        lines_.resize(kept);
+        return true;
+    }
+
     std::string Bytes() const {
         std::string out;
         for (const LineWithEnd& l : lines_) {
@@ -242,6 +271,11 @@ bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry>
     Editor editor(file.bytes);
     for (const ProfileEntry& e : entries) {
         editor.Set(section, e.key, e.value);
+    }
+    // The file must stay within what a load reads, or the keys just written
+    // could fall behind the bound and every later save be refused.
+    if (!editor.FitWithin(kMaxProfileBytes)) {
+        return false;
     }
     return ReplaceFile(path, editor.Bytes());
 }

@@ -24,7 +24,9 @@ namespace host {
 // (one entry of 32 bytes per line, for a file of nothing but line ends). Only the lines
 // that end within the bound count, and a file that goes on past the bound is
 // never written: the program did not write it, and rewriting it would mean
-// reading all of it or losing what lies behind the bound.
+// reading all of it or losing what lies behind the bound. A write never
+// makes a file longer than the bound either (see WriteProfileStrings), so
+// the program always reads back what it wrote.
 inline constexpr std::size_t kMaxProfileBytes = 64 * 1024;
 
 // A file read and split into lines once, for any number of reads of keys.
@@ -66,6 +68,14 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
 // Sets several keys of one section in a single replacement of the file, so
 // that it holds either all the new values or none of them: the same bytes
 // as writing the keys one by one, in order.
+//
+// When the new file would pass kMaxProfileBytes, the lines that hold neither
+// a section header nor a key (comments and blank lines, which no read ever
+// looks at) are dropped from the end of the file backwards until it fits:
+// the keys of every section are worth more than a comment, and a file past
+// the bound would hide the keys at its end and refuse every later write.
+// When dropping those is not enough, nothing is written and the result is
+// false.
 struct ProfileEntry {
     std::string_view key;
     std::string_view value;

@@ -125,6 +125,12 @@ std::string FollowLinks(std::string path) {
     return std::string();
 }
 
+// Whether this user (by the effective ids, as the kernel checks a write) may
+// write path.
+bool MayWrite(const std::string& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 FileLines ReadLines(const std::string& path, std::size_t maxLines, std::size_t maxBytes) {
@@ -290,6 +296,33 @@ bool ReplaceFile(const std::string& link, std::string_view bytes) {
         ::close(dirFd);
     }
     return true;
+}
+
+bool MayReplace(const std::string& link) {
+    const std::string path = FollowLinks(link);
+    if (path.empty()) {
+        return false;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        return S_ISREG(st.st_mode) && MayWrite(path);
+    }
+    // The directories still to be made: the nearest one that exists decides.
+    std::string dir = path;
+    for (;;) {
+        const std::size_t slash = dir.rfind('/');
+        if (slash == std::string::npos) {
+            dir = ".";
+        } else {
+            dir = slash == 0 ? "/" : dir.substr(0, slash);
+        }
+        if (::stat(dir.c_str(), &st) == 0) {
+            return S_ISDIR(st.st_mode) && MayWrite(dir);
+        }
+        if (errno != ENOENT || dir == "." || dir == "/") {
+            return false;  // under a regular file (ENOTDIR), or out of reach
+        }
+    }
 }
 
 }  // namespace host

@@ -68,4 +68,11 @@ std::vector<LineWithEnd> SplitLines(std::string_view bytes);
 // the rename, are removed on the way.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
+// Whether this user may replace the file at path, as far as permissions and
+// read-only file systems tell: an existing regular file that may be written
+// (through links), or a missing one whose directory, or the nearest
+// directory on its path that exists, may be written. A path under a regular
+// file, or "", gives false.
+bool MayReplace(const std::string& path);
+
 }  // namespace host

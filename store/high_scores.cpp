@@ -14,22 +14,17 @@
 
 #include "game/game_state.h"
 #include "host/cp1252.h"
+#include "host/directories.h"
 #include "host/file_lock.h"
 #include "host/host.h"
 #include "host/numeric.h"
 #include "host/text_file.h"
 #include "ui/high_score_dialog.h"
 
-// Where the table lives. "scores.lst" lies in the program directory. When
-// that directory cannot take it (an installed, read-only program), the file
-// lives in the user's data directory instead, and from the moment that copy
-// exists it is the one written first. A save that fails at one place tries
-// the other, and a load reads the copy written last, so a copy that can no
-// longer be written (or read) never hides the entries saved beside it. When
-// neither place can be written, the table lives on in memory for the rest of
-// the run, and loading it again keeps the entries of the run instead of
-// going back to an older file. A program directory that cannot be found
-// (empty) has no copy.
+// Where the table lives. "scores.lst" lies in the program directory; when
+// that directory cannot take it (an installed program that only root may
+// write), a copy lives in the user's data directory instead. A program
+// directory that cannot be found (empty) has no copy.
 namespace store {
 namespace {
 
@@ -42,8 +37,14 @@ constexpr int kEntries = 5;
 // leaves room above that, and a file of any size costs no more to read.
 constexpr std::size_t kMaxFileBytes = 256 * 1024;
 // How long a save waits for another running copy of the game to finish its
-// own: a save takes milliseconds, and after this it goes ahead unlocked.
-constexpr double kLockSeconds = 2.0;
+// own. A save takes milliseconds, but its flush to a busy or slow disk, or a
+// process stopped mid-save, can hold the lock for seconds. Past this the
+// save goes ahead unlocked, still reading the table again just before it
+// writes, so that a lock some process never lets go does not stop the game.
+constexpr double kLockSeconds = 30.0;
+// The wait goes in steps of the event loop of at most this long, so that the
+// window repaints and answers meanwhile.
+constexpr double kLockStep = 0.05;
 
 struct ScorePaths {
     std::string app;   // in the program directory
@@ -51,18 +52,12 @@ struct ScorePaths {
     bool operator==(const ScorePaths&) const = default;
 };
 
-std::string Join(const std::string& dir, const char* name) {
-    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 // An empty directory gives no path: a path built from it would name a file
 // in the root directory.
 ScorePaths Paths() {
     host::Runtime& runtime = host::GetRuntime();
-    const std::string app = runtime.AppPath();
-    const std::string user = runtime.UserDataDir();
-    return {app.empty() ? std::string() : Join(app, kFileName),
-            user.empty() ? std::string() : Join(user, kFileName)};
+    return {host::JoinPath(runtime.AppPath(), kFileName),
+            host::JoinPath(runtime.UserDataDir(), kFileName)};
 }
 
 // Set when the last save reached no file: the table in memory is then newer
@@ -72,31 +67,55 @@ struct {
     ScorePaths paths;
 } unsaved;
 
-bool WriteAppCopy(const std::string& bytes) {
-    const std::string path = Paths().app;
-    return !path.empty() && host::ReplaceFile(path, bytes);
+struct ScoreEntry {
+    std::string name;
+    double score;
+    bool operator==(const ScoreEntry&) const = default;
+};
+using ScoreTable = std::vector<ScoreEntry>;
+
+bool Readable(const std::string& path) {
+    return host::ReadLines(path, 0, 0).status != host::FileStatus::Unreadable;
 }
 
-bool WriteUserCopy(const std::string& bytes) {
-    const std::string path = Paths().user;
-    if (path.empty()) {
-        return false;
+// Whether the copy at path can be the one written to: this user may write it
+// (or create it), and it can be read or is not there yet.
+bool Usable(const std::string& path) {
+    return host::MayReplace(path) && Readable(path);
+}
+
+// The copies in the order a save tries them, the one written to first.
+//
+// The rule: the table is written beside the program when this user may read
+// and write it there, else in the user's data directory; a load reads it
+// from the copy written to and merges in the other copy (the five best of
+// both, ties below the entries of the copy written to), and a copy that is
+// there but cannot be read is never written over.
+//
+// So root's table beside a program that only root may write and a user's
+// own copy both count, a clock that stamps one copy hours ahead changes
+// nothing, and entries nobody could read are never replaced by a table that
+// lacks them.
+std::vector<std::string> WriteOrder(const ScorePaths& paths) {
+    std::vector<std::string> order;
+    for (const std::string& path : {paths.app, paths.user}) {
+        if (!path.empty()) {
+            order.push_back(path);
+        }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (order.size() == 2 && !Usable(paths.app) && Usable(paths.user)) {
+        std::swap(order[0], order[1]);
+    }
+    return order;
+}
+
+// Writes one copy; the user's data directory is made when it is missing.
+bool WriteCopy(const std::string& path, const std::string& bytes) {
+    if (path == Paths().user) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    }
     return host::ReplaceFile(path, bytes);
-}
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::exists(path, ec);
-}
-
-// When the file at path was last written; the oldest time when unknown.
-std::filesystem::file_time_type WrittenAt(const std::string& path) {
-    std::error_code ec;
-    const auto t = std::filesystem::last_write_time(path, ec);
-    return ec ? std::filesystem::file_time_type::min() : t;
 }
 
 std::string DefaultFileBytes() {
@@ -107,22 +126,53 @@ std::string DefaultFileBytes() {
     return text;
 }
 
-// Fills the table from the first five lines of a file. A line holds the name,
-// a colon and the score; it is split at its last colon, since a score never
-// holds one but a typed name may. An entry without a line or without a colon
-// takes the default.
-void FillTable(const std::vector<std::string>& lines) {
-    for (int i = 1; i <= kEntries; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i - 1);
+// The table of the first five lines of a file. A line holds the name, a
+// colon and the score; it is split at its last colon, since a score never
+// holds one but a typed name may. An entry without a line or without a
+// colon takes the default.
+ScoreTable ParseTable(const std::vector<std::string>& lines) {
+    ScoreTable table;
+    for (std::size_t k = 0; k < kEntries; ++k) {
         const std::size_t colon = k < lines.size() ? lines[k].rfind(':') : std::string::npos;
         if (colon == std::string::npos) {
-            game::HighNames[i] = kDefaultName;
-            game::HighScores[i] = 0;
+            table.push_back({kDefaultName, 0});
         } else {
-            game::HighNames[i] = host::DecodeCp1252(std::string_view(lines[k]).substr(0, colon));
-            game::HighScores[i] = host::Val(std::string_view(lines[k]).substr(colon + 1));
+            table.push_back({host::DecodeCp1252(std::string_view(lines[k]).substr(0, colon)),
+                             host::Val(std::string_view(lines[k]).substr(colon + 1))});
         }
     }
+    return table;
+}
+
+void SetTable(const ScoreTable& table) {
+    for (int i = 1; i <= kEntries; ++i) {
+        game::HighNames[i] = table[static_cast<std::size_t>(i - 1)].name;
+        game::HighScores[i] = table[static_cast<std::size_t>(i - 1)].score;
+    }
+}
+
+// The five best of two copies. The copy written to keeps its own order (a
+// hand-edited table is shown as it stands); each entry of the other goes in
+// below every entry of its score or better, so ties keep the written copy's
+// entries first and the other's in their own order. An entry that both hold
+// counts once: every save copies the other's entries into the written copy.
+ScoreTable Merge(ScoreTable table, const ScoreTable& other) {
+    const ScoreTable own = table;
+    std::vector<bool> matched(own.size(), false);
+    for (const ScoreEntry& e : other) {
+        bool same = false;
+        for (std::size_t k = 0; k < own.size() && !same; ++k) {
+            same = !matched[k] && own[k] == e;
+            matched[k] = matched[k] || same;
+        }
+        if (!same) {
+            table.insert(std::find_if(table.begin(), table.end(),
+                                      [&e](const ScoreEntry& t) { return t.score < e.score; }),
+                         e);
+        }
+    }
+    table.resize(kEntries);
+    return table;
 }
 
 // The place a score takes in the table, 1..5, or 0 when it takes none. A
@@ -136,8 +186,28 @@ int Place(double score) {
     return 0;
 }
 
-// Locks on the directories of both copies, taken in the same order by every
-// copy of the game, while it reads the table and saves it again.
+// Seconds on the runtime's clock since it was made, across midnight.
+class Stopwatch {
+  public:
+    explicit Stopwatch(host::Runtime& runtime) : runtime_(runtime), last_(runtime.Timer()) {}
+    double Elapsed() {
+        const float now = runtime_.Timer();
+        total_ += now >= last_ ? static_cast<double>(now - last_)
+                               : static_cast<double>(now) + 86400.0 - static_cast<double>(last_);
+        last_ = now;
+        return total_;
+    }
+
+  private:
+    host::Runtime& runtime_;
+    float last_;
+    double total_ = 0;
+};
+
+// Locks on the directories of both copies (a copy's file cannot carry the
+// lock: each save renames a new file over it), taken in the same order by
+// every copy of the game, while it reads the table and saves it again. The
+// wait lets window events run, so the window repaints and answers.
 class TableLock {
   public:
     TableLock() {
@@ -152,8 +222,16 @@ class TableLock {
             if (first && std::filesystem::equivalent(*first, dir, ec)) {
                 continue;  // one directory: a second lock on it would wait for the first
             }
-            locks_.push_back(std::make_unique<host::FileLock>(dir.string(), kLockSeconds));
+            locks_.push_back(std::make_unique<host::FileLock>(dir.string()));
             first = dir;
+        }
+        host::Runtime& runtime = host::GetRuntime();
+        Stopwatch watch(runtime);
+        for (const auto& lock : locks_) {
+            while (!lock->TryLock() && lock->Open() && watch.Elapsed() < kLockSeconds) {
+                runtime.DoEvents();
+                runtime.WaitForEvents(kLockStep);
+            }
         }
     }
 
@@ -170,38 +248,32 @@ void LoadHighScores() {
     }
     unsaved.on = false;
 
-    // Of the copies that can be read, the one written last; the user's copy
-    // when both were written at the same time.
+    // The copy written to, with the other merged in (see WriteOrder).
     bool foundUnreadable = false;
-    std::optional<host::FileLines> newest;
-    std::filesystem::file_time_type newestAt;
-    for (const std::string& path : {paths.user, paths.app}) {
-        if (path.empty()) {
-            continue;
-        }
+    std::optional<ScoreTable> table;
+    for (const std::string& path : WriteOrder(paths)) {
         host::FileLines file = host::ReadLines(path, kEntries, kMaxFileBytes);
         foundUnreadable = foundUnreadable || file.status == host::FileStatus::Unreadable;
         if (file.status == host::FileStatus::Ok) {
-            const auto at = WrittenAt(path);
-            if (!newest || at > newestAt) {
-                newest = std::move(file);
-                newestAt = at;
-            }
+            const ScoreTable copy = ParseTable(file.lines);
+            table = table ? Merge(*table, copy) : copy;
         }
     }
-    if (newest) {
-        FillTable(newest->lines);
+    if (table) {
+        SetTable(*table);
         return;
     }
 
-    FillTable({});
+    SetTable(ParseTable({}));
     // A file that is there but cannot be read is not replaced by defaults:
     // it may come back readable, and only a save that has something new to
     // keep overwrites it.
     if (!foundUnreadable) {
         const std::string bytes = DefaultFileBytes();
-        if (!WriteAppCopy(bytes)) {
-            WriteUserCopy(bytes);  // failing that, the defaults live in memory
+        for (const std::string& path : WriteOrder(paths)) {
+            if (WriteCopy(path, bytes)) {
+                break;  // failing everywhere, the defaults live in memory
+            }
         }
     }
 }
@@ -213,11 +285,14 @@ void SaveHighScores() {
                 host::NumberText(game::HighScores[i]) + "\r\n";
     }
     const ScorePaths paths = Paths();
-    bool saved;
-    if (Exists(paths.user)) {
-        saved = WriteUserCopy(text) || WriteAppCopy(text);
-    } else {
-        saved = WriteAppCopy(text) || WriteUserCopy(text);
+    // A save that fails at one place is made at the other. A copy that
+    // cannot be read is left alone: its entries are not in the table.
+    bool saved = false;
+    for (const std::string& path : WriteOrder(paths)) {
+        if (Readable(path) && WriteCopy(path, text)) {
+            saved = true;
+            break;
+        }
     }
     unsaved.on = !saved;
     unsaved.paths = paths;

@@ -29,6 +29,24 @@ const char* FlagText(bool flag) {
     return flag ? "True" : "False";
 }
 
+// Writes the four options; false when they could not be saved.
+bool WriteSettings() {
+    std::error_code ec;
+    std::filesystem::create_directories(host::GetRuntime().ConfigDir(), ec);
+    // All four keys in one replacement of the file, so that a crash or a
+    // full disk leaves either the old options or the new ones, never a mix.
+    const std::string level = host::NumberText(game::StartingLevel);
+    const host::ProfileEntry entries[] = {{"Starting Level", level},
+                                          {"Fill Lines", FlagText(game::FillLines)},
+                                          {"Play Sounds", FlagText(game::PlaySounds)},
+                                          {"Hide Splash", FlagText(game::HideSplash)}};
+    return host::WriteProfileStrings(kSection, entries, SettingsPath());
+}
+
+// The settings file the player has been told cannot be written: once a run
+// is enough. Kept with its path, which a run never changes.
+std::optional<std::string> toldAbout;
+
 }  // namespace
 
 void LoadSettings() {
@@ -55,18 +73,15 @@ void LoadSettings() {
 }
 
 void SaveSettings() {
-    std::error_code ec;
-    std::filesystem::create_directories(host::GetRuntime().ConfigDir(), ec);
-    // All four keys in one replacement of the file, so that a crash or a
-    // full disk leaves either the old options or the new ones, never a mix.
-    // A failed write leaves the values in memory; the next run applies the
-    // defaults again.
-    const std::string level = host::NumberText(game::StartingLevel);
-    const host::ProfileEntry entries[] = {{"Starting Level", level},
-                                          {"Fill Lines", FlagText(game::FillLines)},
-                                          {"Play Sounds", FlagText(game::PlaySounds)},
-                                          {"Hide Splash", FlagText(game::HideSplash)}};
-    host::WriteProfileStrings(kSection, entries, SettingsPath());
+    // The options chosen in the dialog stay in memory for the run when they
+    // cannot be saved (no settings directory, a read-only place, a full disk,
+    // a file too long to rewrite), and the player is told so, once.
+    if (!WriteSettings() && toldAbout != SettingsPath()) {
+        toldAbout = SettingsPath();
+        host::GetForms().MsgBox(
+            "Nun se pudieron guardar les opciones\r\nValen namás hasta que zarre\u00B4l xuegu",
+            "Pulzan32");
+    }
 }
 
 void DefaultSettings() {
@@ -74,7 +89,9 @@ void DefaultSettings() {
     game::FillLines = false;
     game::PlaySounds = false;
     game::HideSplash = false;
-    SaveSettings();
+    // Defaults that cannot be written lose nothing: the next run applies
+    // them again. Nothing is shown.
+    WriteSettings();
 }
 
 }  // namespace store

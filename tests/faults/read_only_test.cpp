@@ -196,8 +196,8 @@ TEST_F(ReadOnlyTest, ForAnOrdinaryUser) {
 
 // The user's copy of the table can no longer be written (or read), while the
 // copy beside the program can: every save of the run lands beside the
-// program, and the next start reads it there. As the user nobody, since
-// permission bits do not stop root.
+// program, and the next start reads it there, although the user's copy was
+// written later. As the user nobody, since permission bits do not stop root.
 TEST_F(ReadOnlyTest, AnUnusableUserCopyDoesNotBlockTheSaves) {
     const passwd* nobody = ::getpwnam("nobody");
     if (nobody == nullptr || ::geteuid() != 0) {
@@ -219,16 +219,10 @@ TEST_F(ReadOnlyTest, AnUnusableUserCopyDoesNotBlockTheSaves) {
             ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << path;
         }
         ::chmod(s.userScores().c_str(), mode);
-        // What the start read (the copy beside the program when the user's
-        // cannot be read), with the two entries of the run.
-        const faults::Table run =
-            mode == 0 ? faults::Table{{"Ana", 500},
-                                      {"Zoe", 450},
-                                      {"Bea", 400},
-                                      {"Cris", 300},
-                                      {"Xuan", 250}}
-                      : faults::Table{
-                            {"Zoe", 450}, {"Xuan", 250}, {"Old", 50}, {"Naide", 0}, {"Naide", 0}};
+        // The table beside the program with the two entries of the run; the
+        // user's copy, when it can be read, adds nothing that makes the five.
+        const faults::Table run = {
+            {"Ana", 500}, {"Zoe", 450}, {"Bea", 400}, {"Cris", 300}, {"Xuan", 250}};
         EXPECT_EXIT(
             {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||

@@ -9,10 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "fault_support.h"
 #include "host/file_lock.h"
+#include "host/text_file.h"
 #include "scratch_game_test.h"
 
 namespace {
@@ -37,12 +42,22 @@ void Meet(int toOther, int fromOther) {
     }
 }
 
+// A scripted host whose waits also take real time, as the game's do: while
+// one copy waits for the lock, the other copy's save goes on.
+class RealTimeHost : public host::ScriptedHost {
+  public:
+    void WaitForEvents(double maxSeconds) override {
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(maxSeconds, 0.1)));
+        ScriptedHost::WaitForEvents(maxSeconds);
+    }
+};
+
 // One copy of the game, in a child process: ends kRounds games on the table
 // in dirs, meeting the other copy at each game end and again while its name
 // box is open (or, when the score makes no entry, once the game end is done).
 [[noreturn]] void Play(const faults::Scratch& dirs, int player, int toOther, int fromOther) {
     ::alarm(120);  // a player that waits for ever fails the test instead of stopping it
-    host::ScriptedHost h;
+    RealTimeHost h;
     h.appPath = dirs.app();
     h.configDir = dirs.config();
     h.userDataDir = dirs.data();
@@ -123,10 +138,41 @@ TEST_F(TwoPlayersTest, NoEntryIsLostWhenTwoCopiesSaveAtOnce) {
 // while, then goes ahead.
 TEST_F(TwoPlayersTest, ALockThatIsNeverFreedDoesNotStopTheSave) {
     store::LoadHighScores();
-    const host::FileLock other(s.app(), 0);
-    ASSERT_TRUE(other.Held());
+    host::FileLock other(s.app());
+    ASSERT_TRUE(other.TryLock());
     faults::EndGameWith(h, 70, "Ana");
     EXPECT_EQ(faults::ReadBytes(s.scores()).substr(0, 9), "Ana:70\r\nN");
+}
+
+// Another copy's save holds the lock for seconds (a busy disk, a stopped
+// process) and lands its table while it holds it. The waiting save lets the
+// window's events run meanwhile, and once it has the lock, or has waited
+// long enough, it reads the table as it then stands: both entries stay.
+TEST_F(TwoPlayersTest, ASlowSaveOfAnotherCopyLosesNoEntry) {
+    const struct {
+        double writes, letsGo;  // seconds after the game's end
+    } cases[] = {{10, 10}, {5, 100}};
+    for (const auto& c : cases) {
+        faults::WriteBytes(s.scores(), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n");
+        game::ResetModule();
+        store::LoadHighScores();
+        std::optional<host::FileLock> other(std::in_place, s.app());
+        ASSERT_TRUE(other->TryLock());
+        h.At(h.now + c.writes, [this] {
+            EXPECT_TRUE(host::ReplaceFile(
+                s.scores(), "Ana:500\r\nSlow:450\r\nBea:400\r\nCris:300\r\nDani:200\r\n"));
+        });
+        h.At(h.now + c.letsGo, [&other] { other.reset(); });
+        faults::EndGameWith(h, 350, "Fast");
+        h.Advance(c.letsGo);  // whatever the other copy has still to do
+        h.DoEvents();
+        game::ResetModule();
+        store::LoadHighScores();
+        EXPECT_EQ(faults::CurrentTable(),
+                  (faults::Table{
+                      {"Ana", 500}, {"Slow", 450}, {"Bea", 400}, {"Fast", 350}, {"Cris", 300}}))
+            << "the other save lets go after " << c.letsGo << " s";
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -195,14 +196,40 @@ TEST_F(HighScoresTest, ReadOnlyProgramDirectoryUsesTheUserCopy) {
     EXPECT_EQ(ReadBytes(UserFile()), "Bea:20\r\nAna:10\r\n" + kDefaultFile.substr(0, 27));
 }
 
-TEST_F(HighScoresTest, UserCopyWinsOnceItExists) {
+// Both copies count: the table is written beside the program, and the
+// entries of the user's copy are merged in. Ties keep the entries of the copy
+// written to first; an entry both copies hold counts once.
+TEST_F(HighScoresTest, TheUsersCopyIsMergedIntoTheOneWrittenTo) {
     WriteBytes(AppFile(), kFive);
-    WriteBytes(UserFile(), "Newer:900\r\n");
+    const std::string user = "Newer:900\r\nBea:400\r\nUla:300\r\n";
+    WriteBytes(UserFile(), user);
     store::LoadHighScores();
-    EXPECT_EQ(CurrentTable()[0], (Entry{"Newer", 900}));
+    EXPECT_THAT(CurrentTable(),
+                ElementsAre(Entry{"Newer", 900}, Entry{"Ana", 500}, Entry{"Bea", 400},
+                            Entry{"Cris", 300}, Entry{"Ula", 300}));
     EndGameWith(1000, "Top");
-    EXPECT_EQ(ReadBytes(AppFile()), kFive);
-    EXPECT_EQ(ReadBytes(UserFile()).substr(0, 21), "Top:1000\r\nNewer:900\r\n");
+    EXPECT_EQ(ReadBytes(AppFile()), "Top:1000\r\nNewer:900\r\nAna:500\r\nBea:400\r\nCris:300\r\n");
+    EXPECT_EQ(ReadBytes(UserFile()), user);
+}
+
+// A clock that stamps one copy hours ahead of the other changes nothing: the
+// entries of every game stay.
+TEST_F(HighScoresTest, TimeStampsDoNotDecideWhichEntriesCount) {
+    for (const bool appAhead : {true, false}) {
+        WriteBytes(AppFile(), kFive);
+        WriteBytes(UserFile(), "Uxe:50\r\n");
+        const std::string ahead = appAhead ? AppFile() : UserFile();
+        std::filesystem::last_write_time(
+            ahead, std::filesystem::last_write_time(ahead) + std::chrono::hours(3));
+        EndGameWith(450, "First");
+        EndGameWith(350, "Second");
+        Scramble();
+        store::LoadHighScores();
+        EXPECT_THAT(CurrentTable(),
+                    ElementsAre(Entry{"Ana", 500}, Entry{"First", 450}, Entry{"Bea", 400},
+                                Entry{"Second", 350}, Entry{"Cris", 300}))
+            << (appAhead ? "the program's copy ahead" : "the user's copy ahead");
+    }
 }
 
 // The user's copy exists but cannot be used (a directory in its place): the

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "file_helpers.h"
 #include "support/scripted_test.h"
@@ -174,7 +176,7 @@ TEST_F(SettingsTest, UnwritableLocationKeepsDefaultsInMemory) {
     EXPECT_FALSE(PlaySounds);
     EXPECT_FALSE(HideSplash);
     StartingLevel = 8;
-    store::SaveSettings();  // fails quietly
+    store::SaveSettings();  // fails; the values stay
     EXPECT_EQ(StartingLevel, 8);
     EXPECT_FALSE(Exists(Ini()));
 }
@@ -215,6 +217,100 @@ TEST_F(SettingsTest, ASettingsFileThatIsALinkStaysALink) {
     EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
     EXPECT_EQ(ReadBytes(h.root + "/dotfiles/Pulzan32.ini").substr(0, 30),
               "[Pulzan32]\r\nStarting Level=5\r\n");
+}
+
+// Exactly size bytes of comment lines, each ending in CR LF.
+std::string Comments(std::size_t size) {
+    std::string out;
+    while (out.size() < size) {
+        const std::size_t left = size - out.size();
+        const std::size_t line = left < 100 ? left : 50;
+        out += "; " + std::string(line - 4, 'c') + "\r\n";
+    }
+    return out;
+}
+
+// The game's own saves never leave a file it would not read back whole, and
+// so never one whose later saves it refuses: a file of comments just under
+// the bound takes the section of the first start, and a file at the bound
+// whose section is at its end grows by a byte when Fill Lines is unticked.
+// Comments are dropped from the end, only as many as it takes.
+TEST_F(SettingsTest, TheGamesOwnSavesStayWithinWhatALoadReads) {
+    const std::string section =
+        "[Pulzan32]\r\nStarting Level=4\r\nFill Lines=True\r\nPlay Sounds=True\r\nHide "
+        "Splash=True\r\n";
+    const struct {
+        const char* name;
+        std::string file;
+        double level;  // as loaded at the start
+        bool flags;
+    } cases[] = {
+        {"65,500 bytes of comments", Comments(65500), 0, false},
+        {"64 KiB with the section at its end", Comments(65536 - section.size()) + section, 4, true},
+    };
+    for (const auto& c : cases) {
+        Give(c.file);
+        Scramble();
+        store::LoadSettings();
+        EXPECT_EQ(StartingLevel, c.level) << c.name;
+        EXPECT_EQ(FillLines, c.flags) << c.name;
+        // Two changes in the options dialog, each read back at the next start.
+        for (const double level : {c.level, 6.0}) {
+            StartingLevel = level;
+            FillLines = false;
+            PlaySounds = HideSplash = true;
+            store::SaveSettings();
+            Scramble();
+            FillLines = true;
+            store::LoadSettings();
+            EXPECT_EQ(StartingLevel, level) << c.name;
+            EXPECT_FALSE(FillLines) << c.name;
+            EXPECT_TRUE(PlaySounds && HideSplash) << c.name;
+        }
+        const std::string saved = ReadBytes(Ini());
+        EXPECT_LE(saved.size(), 65536u) << c.name;
+        EXPECT_EQ(saved.substr(0, 60000), c.file.substr(0, 60000)) << c.name;
+        EXPECT_TRUE(h.Calls("MsgBox").empty()) << c.name;
+    }
+}
+
+// Options that cannot be saved are kept for the run, and the player is told
+// once; defaults that cannot be written at the start lose nothing and are
+// not announced.
+TEST_F(SettingsTest, OptionsThatCannotBeSavedAreAnnouncedOnce) {
+    const std::string kMessage =
+        "MsgBox Nun se pudieron guardar les opciones\r\nValen namás hasta que zarre\u00B4l "
+        "xuegu|Pulzan32";
+    const struct {
+        const char* name;
+        std::function<void(host::ScriptedHost&)> place;
+    } cases[] = {
+        {"a settings directory that cannot be made",
+         [](host::ScriptedHost& h) { h.configDir = UnwritableDir(h.root, "config"); }},
+        {"a directory in the place of the file",
+         [](host::ScriptedHost& h) {
+             std::filesystem::create_directories(h.configDir + "/Pulzan32.ini");
+         }},
+        {"a file longer than a load reads, not written by the game",
+         [](host::ScriptedHost& h) {
+             WriteBytes(h.configDir + "/Pulzan32.ini",
+                        "[Pulzan32]\r\nStarting Level=2\r\n" + Comments(70000));
+         }},
+    };
+    for (const auto& c : cases) {
+        host::ScriptedHost fresh;
+        host::Set(&fresh);
+        c.place(fresh);
+        store::LoadSettings();
+        EXPECT_TRUE(fresh.Calls("MsgBox").empty()) << c.name;
+        for (const double level : {8.0, 9.0}) {
+            StartingLevel = level;
+            store::SaveSettings();
+            EXPECT_EQ(StartingLevel, level) << c.name;
+        }
+        EXPECT_EQ(fresh.Calls("MsgBox"), std::vector<std::string>{kMessage}) << c.name;
+    }
+    host::Set(&h);
 }
 
 }  // namespace
