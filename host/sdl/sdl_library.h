@@ -35,6 +35,7 @@ namespace host::sdl {
     X(Mix_FreeChunk)            \
     X(Mix_PlayChannelTimed)     \
     X(Mix_HaltChannel)          \
+    X(Mix_Playing)              \
     X(Mix_LoadMUS)              \
     X(Mix_FreeMusic)            \
     X(Mix_PlayMusic)            \
