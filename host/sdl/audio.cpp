@@ -60,8 +60,15 @@ struct Sound {
     // reads the sound font, tens of milliseconds, so it is done by the
     // keeper thread, never on the window thread.
     Mix_Music* tune = nullptr;
-    std::string tuneName;            // the path as the open command gave it
-    std::string wanted;              // the tune the last open or play named, loaded or not
+    std::string tuneName;  // the path as the open command gave it
+    std::string wanted;    // the tune the last open or play named, loaded or not
+    // A silent tune loaded by the keeper as soon as the device first opens,
+    // before any tune is asked for: it brings the sound font into memory
+    // (FluidSynth keeps the samples for the next synthesizer that loads the
+    // font), so that the tune's own load takes less. Freed once the tune is
+    // loaded.
+    Mix_Music* warmUp = nullptr;
+    bool warmedUp = false;
     bool playWanted = false;         // a play waits for the tune's load
     std::set<std::string> unusable;  // tunes that failed to load: not read again
     Clock::time_point lastBusy;      // when something last played
@@ -304,12 +311,36 @@ bool TuneToLoad() {
            state.unusable.count(state.wanted) == 0;
 }
 
-// The keeper thread: loads the tune the game asks for, and rests the device
-// once nothing has played for a while. It sleeps while the device is closed
-// or resting and no tune is waiting to be loaded.
+// The smallest MIDI tune: one track that ends at once.
+constexpr unsigned char kSilentTune[] = {
+    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0,    0,    1, 1, 0xe0,  // one track, 480 ticks a quarter
+    'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xff, 0x2f, 0};          // its end, at once
+
+void FreeWarmUp() {
+    if (state.warmUp != nullptr) {
+        state.lib->Mix_FreeMusic(state.warmUp);
+        state.warmUp = nullptr;
+    }
+}
+
+// The keeper thread: brings the sound font in, loads the tune the game asks
+// for, and rests the device once nothing has played for a while. It sleeps
+// while the device is closed or resting and no tune is waiting to be loaded.
+// Only the keeper closes the device, so it stays open while the keeper
+// loads.
 void Keep() {
     std::unique_lock lock(state.mutex);
     while (!state.stopping) {
+        if (state.device == Device::Open && !state.warmedUp && state.tune == nullptr &&
+            !TuneToLoad()) {
+            state.warmedUp = true;
+            lock.unlock();
+            Mix_Music* warmUp = state.lib->Mix_LoadMUS_RW(
+                state.lib->SDL_RWFromConstMem(kSilentTune, sizeof kSilentTune), 1);
+            lock.lock();
+            state.warmUp = warmUp;
+            continue;
+        }
         if (state.device == Device::Open && TuneToLoad()) {
             const std::string name = state.wanted;
             const std::string path = Resolve(name);
@@ -325,6 +356,7 @@ void Keep() {
                 }
                 state.tune = tune;
                 state.tuneName = name;
+                FreeWarmUp();
             }
             if (state.playWanted && state.wanted == name) {
                 state.playWanted = false;
@@ -463,6 +495,7 @@ void Shutdown() {
         if (state.tune != nullptr) {
             state.lib->Mix_FreeMusic(state.tune);
         }
+        FreeWarmUp();
         ForgetWaves();
         if (state.fallback != nullptr) {
             state.lib->Mix_FreeChunk(state.fallback);
