@@ -305,7 +305,7 @@ Mix_Chunk* Wave(const std::string& path) {
     return it->second != nullptr ? it->second : Fallback();
 }
 
-// True when nothing plays and a tune the game named is still to be loaded.
+// True when a tune the game named is still to be loaded.
 bool TuneToLoad() {
     return !state.wanted.empty() && state.wanted != state.tuneName &&
            state.unusable.count(state.wanted) == 0;
