@@ -5,16 +5,22 @@
 #include "host/sdl/audio.h"
 
 #include "host/sdl/sdl_library.h"
+#include "host/sdl/sdl_library_testing.h"
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace host::sdl {
@@ -25,9 +31,22 @@ namespace {
 // starts the audio system. A failure to load them or to open the device is
 // remembered until Shutdown: later sounds are dropped at once instead of
 // trying again on every step of the game.
-enum class Device { Closed, Open, Failed };
+//
+// Once open, the device rests (is closed) when nothing has played for a
+// short while, so that its thread does not wake dozens of times a second
+// for silence; the next sound opens it again, which takes a few
+// milliseconds, within the 25 ms in which a sound should start.
+enum class Device { Closed, Open, Resting, Failed };
 
-struct State {
+// The device rests once nothing has played for this long, as the keeper
+// sees it on its rounds. Longer than the pause between two fall steps, so
+// that the ticks of a game without music keep it open.
+constexpr std::chrono::milliseconds kIdleBeforeRest{2000};
+constexpr std::chrono::milliseconds kIdleCheck{500};
+
+using Clock = std::chrono::steady_clock;
+
+struct Sound {
     Device device = Device::Closed;
     const sdl::Library* lib = nullptr;  // the loaded functions, from the first sound on
     // Each wave file decoded at its first play and kept, by the path the game
@@ -36,21 +55,64 @@ struct State {
     // could not be played, which gives the default sound.
     std::map<std::string, Mix_Chunk*> waves;
     Mix_Chunk* fallback = nullptr;  // the default sound, built at first need
+    // The tune, loaded once and kept for the run: a close stops it, and the
+    // next game's open finds it loaded. Loading it builds a synthesizer and
+    // reads the sound font, tens of milliseconds, so it is done by the
+    // keeper thread, never on the window thread.
     Mix_Music* tune = nullptr;
     std::string tuneName;  // the path as the open command gave it
+    std::string wanted;    // the tune the last open or play named, loaded or not
+    // A silent tune loaded by the keeper as soon as the device first opens,
+    // before any tune is asked for: it brings the sound font into memory
+    // (FluidSynth keeps the samples for the next synthesizer that loads the
+    // font), so that the tune's own load takes less. Freed once the tune is
+    // loaded.
+    Mix_Music* warmUp = nullptr;
+    bool warmedUp = false;
+    bool playWanted = false;         // a play waits for the tune's load
+    std::set<std::string> unusable;  // tunes that failed to load: not read again
+    Clock::time_point lastBusy;      // when something last played
+    bool stopping = false;           // the keeper is asked to end
+    std::chrono::milliseconds idleBeforeRest = kIdleBeforeRest;
 };
 
-State state;
+struct State : Sound {
+    // Guards every field and every call into the libraries, from the window
+    // thread and the keeper alike; only the keeper's load of a tune runs
+    // without it, and the device is not closed while a tune waits to load.
+    std::mutex mutex;
+    std::condition_variable wake;  // the keeper's: a tune to load, or stop
+    std::thread keeper;
+};
+
+// Never destroyed: the keeper may still wait on it when the process ends
+// without Shutdown.
+State& state = *new State;
 
 constexpr int kChannel = 0;  // waves share one channel: the next cuts off the last
 // The game plays seven wave files; a caller with more names than this starts
 // the store afresh rather than growing it without end.
 constexpr std::size_t kMaxWaves = 32;
 constexpr char kSoundFontDir[] = "/usr/share/sounds/sf2";
+// Sound files larger than this are not read: ours are a few hundred KiB at
+// most, and a file of gigabytes in their place would hold the game and its
+// memory while it is read.
+constexpr std::uintmax_t kMaxSoundFileBytes = 8u << 20;
 
 bool IsFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+// A regular file within the bound, told from its size alone, before anything
+// is read.
+bool Readable(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return !ec && size <= kMaxSoundFileBytes;
 }
 
 // Paths may come joined with a backslash, as the game joins its directory and
@@ -98,32 +160,60 @@ void ChooseSoundFont() {
 // machine; at this size a sound starts well within 25 ms.
 constexpr int kBufferFrames = 1024;
 
+void Keep();
+
+// Opens the device for a sound, or wakes it from its rest. The caller holds
+// the mutex.
 bool OpenDevice() {
-    if (state.device != Device::Closed) {
-        return state.device == Device::Open;
+    if (state.device == Device::Open) {
+        return true;
     }
+    if (state.device == Device::Failed) {
+        return false;
+    }
+    const bool first = state.device == Device::Closed;
     state.device = Device::Failed;
-    state.lib = sdl::Load();
-    if (state.lib == nullptr) {
-        return false;
+    if (first) {
+        state.lib = sdl::Load();
+        if (state.lib == nullptr) {
+            return false;
+        }
+        // SDL's audio brings up its event system, which by default takes over
+        // SIGINT and SIGTERM and turns them into quit events that nobody here
+        // reads: the game could then no longer be ended by either.
+        state.lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (state.lib->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            return false;
+        }
     }
-    // SDL's audio brings up its event system, which by default takes over
-    // SIGINT and SIGTERM and turns them into quit events that nobody here
-    // reads: the game could then no longer be ended by either.
-    state.lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (state.lib->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
-    }
+    // Closing the device forgets the sound font; it is given again each time.
     ChooseSoundFont();
     if (state.lib->Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) !=
         0) {
         state.lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    state.lib->Mix_Init(MIX_INIT_MID);
+    if (first) {
+        state.lib->Mix_Init(MIX_INIT_MID);
+    }
     state.lib->Mix_AllocateChannels(1);
     state.device = Device::Open;
+    state.lastBusy = Clock::now();
+    if (!state.keeper.joinable()) {
+        state.keeper = std::thread(Keep);
+    }
+    state.wake.notify_all();  // the keeper watches an open device
     return true;
+}
+
+// Closes the device until the next sound. Kept waves and the kept tune
+// stay: the device opens again with the same format, which they were made
+// for. The caller holds the mutex, and no tune is being loaded.
+void RestDevice() {
+    state.lib->Mix_HaltChannel(-1);
+    state.lib->Mix_HaltMusic();
+    state.lib->Mix_CloseAudio();
+    state.device = Device::Resting;
 }
 
 void PutLE(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
@@ -197,8 +287,9 @@ void ForgetWaves() {
 }
 
 // The decoded wave of a path, read at its first play; the default sound for
-// a file that cannot be played. Only a regular file is opened: a FIFO in its
-// place would block the game until somebody wrote to it.
+// a file that cannot be played. Only a regular file within the bound is
+// opened: a FIFO in its place would block the game until somebody wrote to
+// it, and a huge file would be read whole.
 Mix_Chunk* Wave(const std::string& path) {
     auto it = state.waves.find(path);
     if (it == state.waves.end()) {
@@ -206,48 +297,115 @@ Mix_Chunk* Wave(const std::string& path) {
             ForgetWaves();
         }
         const std::string file = Resolve(path);
-        Mix_Chunk* chunk = IsFile(file) ? state.lib->Mix_LoadWAV_RW(
-                                              state.lib->SDL_RWFromFile(file.c_str(), "rb"), 1)
-                                        : nullptr;
+        Mix_Chunk* chunk = Readable(file) ? state.lib->Mix_LoadWAV_RW(
+                                                state.lib->SDL_RWFromFile(file.c_str(), "rb"), 1)
+                                          : nullptr;
         it = state.waves.emplace(path, chunk).first;
     }
     return it->second != nullptr ? it->second : Fallback();
 }
 
+// True when a tune the game named is still to be loaded.
+bool TuneToLoad() {
+    return !state.wanted.empty() && state.wanted != state.tuneName &&
+           state.unusable.count(state.wanted) == 0;
+}
+
+// The smallest MIDI tune: one track that ends at once.
+constexpr unsigned char kSilentTune[] = {
+    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0,    0,    1, 1, 0xe0,  // one track, 480 ticks a quarter
+    'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xff, 0x2f, 0};          // its end, at once
+
+void FreeWarmUp() {
+    if (state.warmUp != nullptr) {
+        state.lib->Mix_FreeMusic(state.warmUp);
+        state.warmUp = nullptr;
+    }
+}
+
+// The keeper thread: brings the sound font in, loads the tune the game asks
+// for, and rests the device once nothing has played for a while. It sleeps
+// while the device is closed or resting and no tune is waiting to be loaded.
+// Only the keeper closes the device, so it stays open while the keeper
+// loads.
+void Keep() {
+    std::unique_lock lock(state.mutex);
+    while (!state.stopping) {
+        if (state.device == Device::Open && !state.warmedUp && state.tune == nullptr &&
+            !TuneToLoad()) {
+            state.warmedUp = true;
+            lock.unlock();
+            Mix_Music* warmUp = state.lib->Mix_LoadMUS_RW(
+                state.lib->SDL_RWFromConstMem(kSilentTune, sizeof kSilentTune), 1);
+            lock.lock();
+            state.warmUp = warmUp;
+            continue;
+        }
+        if (state.device == Device::Open && TuneToLoad()) {
+            const std::string name = state.wanted;
+            const std::string path = Resolve(name);
+            lock.unlock();
+            Mix_Music* tune = Readable(path) ? state.lib->Mix_LoadMUS(path.c_str()) : nullptr;
+            lock.lock();
+            if (tune == nullptr) {
+                state.unusable.insert(name);
+            } else {
+                if (state.tune != nullptr) {
+                    state.lib->Mix_HaltMusic();
+                    state.lib->Mix_FreeMusic(state.tune);
+                }
+                state.tune = tune;
+                state.tuneName = name;
+                FreeWarmUp();
+            }
+            if (state.playWanted && state.wanted == name) {
+                state.playWanted = false;
+                if (tune != nullptr) {
+                    state.lib->Mix_PlayMusic(tune, 0);
+                    state.lastBusy = Clock::now();
+                }
+            }
+            continue;
+        }
+        if (state.device != Device::Open) {
+            state.wake.wait(lock);
+            continue;
+        }
+        state.wake.wait_for(lock, std::min(kIdleCheck, state.idleBeforeRest));
+        if (state.stopping || state.device != Device::Open || TuneToLoad()) {
+            continue;
+        }
+        const auto now = Clock::now();
+        if (state.lib->Mix_Playing(-1) != 0 || state.lib->Mix_PlayingMusic() != 0) {
+            state.lastBusy = now;
+        } else if (now - state.lastBusy >= state.idleBeforeRest) {
+            RestDevice();
+        }
+    }
+}
+
+// Names the tune for the keeper to load, unless it is loaded already or
+// cannot be. False when it will not play: missing, too large, or failed to
+// load before. A missing tune fails before the device is touched.
 bool OpenTune(const std::string& name) {
     if (state.tune != nullptr && state.tuneName == name) {
-        return true;  // already open: a second open changes nothing
+        state.wanted = name;
+        return OpenDevice();
     }
-    const std::string path = Resolve(name);
-    // A missing tune fails before the device is touched.
-    if (!IsFile(path) || !OpenDevice()) {
+    if (state.unusable.count(name) != 0 || !Readable(Resolve(name)) || !OpenDevice()) {
         return false;
     }
-    Mix_Music* tune = state.lib->Mix_LoadMUS(path.c_str());
-    if (tune == nullptr) {
-        return false;
+    if (state.wanted != name) {
+        state.playWanted = false;
     }
-    if (state.tune != nullptr) {
-        state.lib->Mix_HaltMusic();
-        state.lib->Mix_FreeMusic(state.tune);
-    }
-    state.tune = tune;
-    state.tuneName = name;
+    state.wanted = name;
+    state.wake.notify_all();
     return true;
 }
 
-void CloseTune() {
-    if (state.tune != nullptr) {
-        state.lib->Mix_HaltMusic();
-        state.lib->Mix_FreeMusic(state.tune);
-        state.tune = nullptr;
-    }
-    state.tuneName.clear();
-}
-
 // Splits a command into its lower-case word and the path after it, with the
-// double quotes around the path removed. False when the command has no path
-// or an unclosed quote.
+// double quotes around the path removed: everything from the first quote to
+// the last. False when the command has no path or an unclosed quote.
 bool Parse(const std::string& cmd, std::string& word, std::string& path) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     auto it = std::find_if_not(cmd.begin(), cmd.end(), blank);
@@ -261,11 +419,12 @@ bool Parse(const std::string& cmd, std::string& word, std::string& path) {
         --end;
     }
     if (it != end && *it == '"') {
-        const auto close = std::find(it + 1, end, '"');
-        if (close == end) {
+        // The path runs to the last quote, which ends the command, so that a
+        // quote within it (in a directory's name) does not cut it short.
+        if (end - it < 2 || *(end - 1) != '"') {
             return false;
         }
-        path.assign(it + 1, close);
+        path.assign(it + 1, end - 1);
     } else {
         path.assign(it, end);
     }
@@ -275,6 +434,7 @@ bool Parse(const std::string& cmd, std::string& word, std::string& path) {
 }  // namespace
 
 void PlayWave(const std::string& path) {
+    std::lock_guard lock(state.mutex);
     if (!OpenDevice()) {
         return;
     }
@@ -282,43 +442,80 @@ void PlayWave(const std::string& path) {
     Mix_Chunk* chunk = Wave(path);
     if (chunk != nullptr) {
         state.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);
+        state.lastBusy = Clock::now();
     }
 }
 
 // The tune plays once per play command. A play command while it still sounds
 // lets it go on; once it has ended, play starts it again from the beginning.
-// Play of a tune that is not open opens it first. Close stops and frees it.
+// Play of a tune that is not open opens it first; when it is still being
+// loaded, it starts as soon as it is. Close stops it and keeps it loaded.
 void SendMusicCommand(const std::string& cmd) {
     std::string word, name;
     if (!Parse(cmd, word, name)) {
         return;
     }
+    std::lock_guard lock(state.mutex);
     if (word == "open") {
         OpenTune(name);
     } else if (word == "play") {
-        if (OpenTune(name) && state.lib->Mix_PlayingMusic() == 0) {
+        if (!OpenTune(name)) {
+            return;
+        }
+        if (state.tune == nullptr || state.tuneName != name) {
+            state.playWanted = true;
+        } else if (state.lib->Mix_PlayingMusic() == 0) {
             state.lib->Mix_PlayMusic(state.tune, 0);
+            state.lastBusy = Clock::now();
         }
     } else if (word == "close") {
-        if (state.tune != nullptr && state.tuneName == name) {
-            CloseTune();
+        if (state.wanted == name) {
+            state.playWanted = false;
+        }
+        if (state.tune != nullptr && state.tuneName == name && state.device == Device::Open) {
+            state.lib->Mix_HaltMusic();
         }
     }
 }
 
 void Shutdown() {
-    if (state.device == Device::Open) {
-        state.lib->Mix_HaltChannel(-1);
-        CloseTune();
+    std::unique_lock lock(state.mutex);
+    state.stopping = true;
+    state.wake.notify_all();
+    lock.unlock();
+    if (state.keeper.joinable()) {
+        state.keeper.join();  // after a load it may be in
+    }
+    lock.lock();
+    if (state.device == Device::Open || state.device == Device::Resting) {
+        if (state.device == Device::Open) {
+            state.lib->Mix_HaltChannel(-1);
+            state.lib->Mix_HaltMusic();
+        }
+        if (state.tune != nullptr) {
+            state.lib->Mix_FreeMusic(state.tune);
+        }
+        FreeWarmUp();
         ForgetWaves();
         if (state.fallback != nullptr) {
             state.lib->Mix_FreeChunk(state.fallback);
         }
-        state.lib->Mix_CloseAudio();
+        if (state.device == Device::Open) {
+            state.lib->Mix_CloseAudio();
+        }
         state.lib->Mix_Quit();
         state.lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    state = State{};
+    const auto idle = state.idleBeforeRest;
+    static_cast<Sound&>(state) = Sound{};
+    state.idleBeforeRest = idle;
+}
+
+void SetIdleBeforeRestForTesting(int milliseconds) {
+    std::lock_guard lock(state.mutex);
+    state.idleBeforeRest =
+        milliseconds < 0 ? kIdleBeforeRest : std::chrono::milliseconds(milliseconds);
+    state.wake.notify_all();
 }
 
 }  // namespace host::sdl

@@ -4,7 +4,8 @@
 
 // Real sound for the game over SDL2_mixer: the wave call and the music
 // command strings, as free functions and as the platform's audio. Qt-free.
-// All calls come from the one window thread.
+// All calls come from the one window thread; a thread of its own loads the
+// tune and closes the device while nothing plays.
 //
 // Nothing here reports a failure: a sound that cannot be played is dropped
 // (a wave file that cannot be read gives the default sound instead), and a
@@ -22,10 +23,13 @@ namespace host::sdl {
 void PlayWave(const std::string& path);
 
 // "open ", "play " or "close " followed by the tune's path, the path in double
-// quotes when it holds a blank. Unknown or failing commands change nothing.
+// quotes when it holds a blank (any quote within it is part of the path).
+// Open loads the tune once for the run, in the background; close stops it
+// and keeps it loaded. Unknown or failing commands change nothing.
 void SendMusicCommand(const std::string& cmd);
 
-// Closes the audio device if it was opened; safe to call always.
+// Closes the audio device if it was opened and frees what was kept; safe to
+// call always.
 void Shutdown();
 
 // The platform's audio over the calls above.

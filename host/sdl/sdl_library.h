@@ -35,7 +35,9 @@ namespace host::sdl {
     X(Mix_FreeChunk)            \
     X(Mix_PlayChannelTimed)     \
     X(Mix_HaltChannel)          \
+    X(Mix_Playing)              \
     X(Mix_LoadMUS)              \
+    X(Mix_LoadMUS_RW)           \
     X(Mix_FreeMusic)            \
     X(Mix_PlayMusic)            \
     X(Mix_HaltMusic)            \

@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The one knob tests have on loading SDL2_mixer, apart from the SDL headers
-// (sdl_library.h), so that a test program needs none of them.
+// The knobs tests have on loading SDL2_mixer and on the device's rest, apart
+// from the SDL headers (sdl_library.h), so that a test program needs none of
+// them.
 #pragma once
 
 namespace host::sdl {
@@ -11,5 +12,9 @@ namespace host::sdl {
 // The library name the next load tries instead of SDL2_mixer's
 // ("libSDL2_mixer-2.0.so.0"); null restores it. No effect once loaded.
 void SetMixerLibraryForTesting(const char* soname);
+
+// How long nothing must play before the device rests (is closed), instead
+// of the usual two seconds; a negative value restores it.
+void SetIdleBeforeRestForTesting(int milliseconds);
 
 }  // namespace host::sdl

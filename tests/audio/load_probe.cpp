@@ -11,6 +11,10 @@
 //     audio_load_probe missing SONAME WAVE TUNE
 //         SDL2_mixer is looked for under SONAME; every call must go on
 //         quietly and SDL2_mixer must stay unloaded. Exit 0 when so.
+//     audio_load_probe huge-files WAVE TUNE
+//         plays WAVE as start-up does and opens and plays TUNE as two
+//         games do; the process's peak memory must stay far below the
+//         files' size. Exit 0 when so.
 // What was wrong goes to standard error.
 #include <csignal>
 #include <cstdio>
@@ -57,6 +61,18 @@ bool SignalsEndTheProcess() {
     return ok;
 }
 
+// The process's peak resident memory in KiB, from /proc/self/status.
+long PeakKiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +106,25 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: audio_load_probe first-sound WAVE | missing SONAME WAVE TUNE\n");
+    if (mode == "huge-files" && argc == 4) {
+        const std::string tune = argv[3];
+        host::sdl::PlayWave(argv[2]);
+        for (int game = 0; game < 2; ++game) {
+            host::sdl::SendMusicCommand("open " + tune);
+            host::sdl::SendMusicCommand("play " + tune);
+            host::sdl::PlayWave(argv[2]);
+            host::sdl::SendMusicCommand("close " + tune);
+        }
+        host::sdl::Shutdown();  // waits for any load in the background
+        const long peak = PeakKiB();
+        if (peak < 0 || peak > 256 * 1024) {
+            std::fprintf(stderr, "peak memory %ld KiB\n", peak);
+            return 1;
+        }
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "usage: audio_load_probe first-sound WAVE | missing SONAME WAVE TUNE | "
+                 "huge-files WAVE TUNE\n");
     return 2;
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "host/sdl/audio.h"
+#include "host/sdl/sdl_library_testing.h"
 #include "support/level_wave.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +52,26 @@ void WriteShortTune(const fs::path& path) {
     std::string b("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00\x00", 21);
     b += static_cast<char>(track.size());
     std::ofstream(path, std::ios::binary) << b << track;
+}
+
+constexpr std::uintmax_t kGiB = 1u << 30;
+
+// A wave file of 1 GiB whose header announces all of it, sparse so that it
+// takes no room on the disk.
+void WriteHugeWave(const fs::path& path) {
+    std::ofstream(path, std::ios::binary) << std::string(
+        "RIFF\xf8\xff\xff\x3f"
+        "WAVEfmt \x10\0\0\0\x01\0\x01\0"
+        "\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\xd4\xff\xff\x3f",
+        44);
+    fs::resize_file(path, kGiB);
+}
+
+// A MIDI tune of 1 GiB, one track announcing all of it, sparse as well.
+void WriteHugeTune(const fs::path& path) {
+    std::ofstream(path, std::ios::binary)
+        << std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\x3f\xff\xff\xea", 22);
+    fs::resize_file(path, kGiB);
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -84,6 +105,28 @@ std::size_t EndOfLevelRun(const Samples& s, int level) {
     return end;
 }
 
+// True while SDL's playback thread runs, that is while the device is open.
+bool DeviceThreadRuns() {
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        if (ReadAll(task.path() / "comm").rfind("SDLAudioP", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Polls until `done` holds; false when it never does.
+bool Eventually(const std::function<bool()>& done) {
+    for (int k = 0; k < 400; ++k) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
 class SdlAudio : public ::testing::Test {
   protected:
     SdlAudio() {
@@ -93,9 +136,13 @@ class SdlAudio : public ::testing::Test {
         fs::create_directories(dir_);
         NewOutput();
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        // The device stays open while a test listens to its output file,
+        // which a rest would end; the rest has its own test.
+        host::sdl::SetIdleBeforeRestForTesting(3600 * 1000);
     }
     ~SdlAudio() override {
         host::sdl::Shutdown();
+        host::sdl::SetIdleBeforeRestForTesting(-1);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -211,7 +258,8 @@ TEST_F(SdlAudio, UnplayableWaveGivesTheDefaultSound) {
     std::ofstream(dir_ / "text.wav") << "not a wave file at all, just some words in it\n";
     std::ofstream(dir_ / "cut.wav", std::ios::binary)
         << std::string("RIFF\x24\x10\x00\x00WAVEfmt ", 16);
-    for (const char* name : {"missing.wav", "empty.wav", "text.wav", "cut.wav"}) {
+    WriteHugeWave(dir_ / "huge.wav");
+    for (const char* name : {"missing.wav", "empty.wav", "text.wav", "cut.wav", "huge.wav"}) {
         SCOPED_TRACE(name);
         NewOutput();
         host::sdl::PlayWave((dir_ / name).string());
@@ -279,13 +327,23 @@ TEST_F(SdlAudio, NextWaveCutsOffTheOneStillPlaying) {
     EXPECT_FALSE(Audible(NextSamples(shortEnd + 256, 44100)));
 }
 
-TEST_F(SdlAudio, TuneIsHeardFromAPathWithABlank) {
-    const fs::path blank = dir_ / "My Games";
-    fs::create_directories(blank);
-    fs::copy_file(kData / "Pulzan32.mid", blank / "Pulzan32.mid");
-    host::sdl::SendMusicCommand("open " + Quoted(blank / "Pulzan32.mid"));
-    host::sdl::SendMusicCommand("play " + Quoted(blank / "Pulzan32.mid"));
-    EXPECT_TRUE(WaitAudible());
+TEST_F(SdlAudio, TuneIsHeardFromAnyDirectory) {
+    // The command carries the path in quotes when it holds a blank; a quote
+    // within the path is part of it.
+    for (const char* name : {"My Games", "My \"Best\" Games", "Tom\"s"}) {
+        SCOPED_TRACE(name);
+        const fs::path dir = dir_ / name;
+        fs::create_directories(dir);
+        fs::copy_file(kData / "Pulzan32.mid", dir / "Pulzan32.mid");
+        const fs::path tune = dir / "Pulzan32.mid";
+        const std::string path =
+            std::string(name).find(' ') != std::string::npos ? Quoted(tune) : tune.string();
+        NewOutput();
+        host::sdl::SendMusicCommand("open " + path);
+        host::sdl::SendMusicCommand("play " + path);
+        EXPECT_TRUE(WaitAudible());
+        host::sdl::Shutdown();
+    }
 }
 
 TEST_F(SdlAudio, CloseStopsTheTune) {
@@ -302,28 +360,58 @@ TEST_F(SdlAudio, CloseStopsTheTune) {
     EXPECT_TRUE(WaitAudible(Output().size() + 16384));
 }
 
+// Loaded once for the run: after a close, the next game's open and play
+// find the tune loaded, even when its file has gone since.
+TEST_F(SdlAudio, CloseKeepsTheTune) {
+    const fs::path tune = dir_ / "Pulzan32.mid";
+    fs::copy_file(kData / "Pulzan32.mid", tune);
+    host::sdl::SendMusicCommand("open " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
+    ASSERT_TRUE(WaitAudible());
+    host::sdl::SendMusicCommand("close " + tune.string());
+    fs::remove(tune);
+    const std::size_t closedAt = Output().size() + 16384;
+    ASSERT_FALSE(Audible(NextSamples(closedAt, 44100)));
+    host::sdl::SendMusicCommand("open " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
+    EXPECT_TRUE(WaitAudible(Output().size() + 16384));
+}
+
+// Nothing playing, no device: it closes once a wave or the tune has
+// stopped, and the next sound opens it again.
+TEST_F(SdlAudio, NoDeviceWhileSilent) {
+    host::sdl::SetIdleBeforeRestForTesting(0);
+    const std::string tune = (kData / "Pulzan32.mid").string();
+    host::sdl::PlayWave((kData / "Sound2.wav").string());
+    ASSERT_TRUE(WaitAudible());
+    EXPECT_TRUE(Eventually([] { return !DeviceThreadRuns(); })) << "after a wave";
+
+    NewOutput();
+    host::sdl::SendMusicCommand("open " + tune);
+    host::sdl::SendMusicCommand("play " + tune);
+    ASSERT_TRUE(WaitAudible()) << "the tune after a rest";
+    EXPECT_TRUE(DeviceThreadRuns()) << "while the tune plays";
+    host::sdl::SendMusicCommand("close " + tune);
+    EXPECT_TRUE(Eventually([] { return !DeviceThreadRuns(); })) << "after the close";
+
+    NewOutput();
+    host::sdl::PlayWave((kData / "Sound4.wav").string());
+    EXPECT_TRUE(WaitAudible()) << "a wave after a rest";
+}
+
 TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
+    host::sdl::SetIdleBeforeRestForTesting(0);
     const fs::path tune = dir_ / "short.mid";
     WriteShortTune(tune);
     host::sdl::SendMusicCommand("open " + tune.string());
     host::sdl::SendMusicCommand("play " + tune.string());
     ASSERT_TRUE(WaitAudible());
-    // Ended: a long stretch of silence after the note (the synthesiser lets
-    // it fade out for a few seconds before the tune counts as ended).
-    std::size_t silentFrom = 0;
-    ASSERT_TRUE(WaitFor([&](const Samples& s) {
-        if (!Audible(s)) {
-            return false;
-        }
-        std::size_t last = s.size();
-        while (last > 0 && std::abs(s[last - 1]) <= 64) {
-            --last;
-        }
-        silentFrom = s.size();
-        return s.size() - last > 6 * 2 * 44100;
-    }));
+    // Ended: the device rests once the note has faded out (the synthesiser
+    // lets it ring for a few seconds before the tune counts as ended).
+    ASSERT_TRUE(Eventually([] { return !DeviceThreadRuns(); }));
+    NewOutput();
     host::sdl::SendMusicCommand("play " + tune.string());
-    EXPECT_TRUE(WaitAudible(silentFrom));
+    EXPECT_TRUE(WaitAudible());
 }
 
 TEST_F(SdlAudio, MusicCommandsOutOfOrderDoNoHarm) {
@@ -404,6 +492,17 @@ TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndRemembersIt) {
 // sound that is played. Seen in a fresh process, as the game starts.
 TEST_F(SdlAudio, SoundLibrariesLoadOnlyAtTheFirstSound) {
     const Run run = Probe({"first-sound", (kData / "Sound4.wav").string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// Sound files far larger than ours are never read, so the process stays
+// small, in start-up and in two games.
+TEST_F(SdlAudio, HugeSoundFilesAreNotRead) {
+    const fs::path wave = dir_ / "Sound4.wav";
+    const fs::path tune = dir_ / "Pulzan32.mid";
+    WriteHugeWave(wave);
+    WriteHugeTune(tune);
+    const Run run = Probe({"huge-files", wave.string(), tune.string()});
     EXPECT_EQ(run.status, 0) << run.output;
 }
 

@@ -235,13 +235,14 @@ Tune ReadTune(const fs::path& path) {
     return t;
 }
 
-TEST(SoundFiles, TuneIsAStandardMidiFileBetweenOneAndTwoMinutesAndAHalf) {
+// The game plays the tune again every 150 s: it lasts as long, so that the
+// new start follows its end without a gap.
+TEST(SoundFiles, TuneIsAStandardMidiFileOfTwoMinutesAndAHalf) {
     const Tune t = ReadTune(kData / "Pulzan32.mid");
     EXPECT_LE(t.format, 1u);
     EXPECT_GT(t.division, 0u);
     EXPECT_FALSE(t.tempo.empty());
-    EXPECT_GE(t.Seconds(), 60.0);
-    EXPECT_LE(t.Seconds(), 140.0);
+    EXPECT_NEAR(t.Seconds(), 150.0, 0.5);
     // It sounds from its first beat and ends with its last note, so a play
     // command after its end starts it again without a gap of its own.
     EXPECT_LT(t.firstNoteOn, t.division);

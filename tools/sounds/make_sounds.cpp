@@ -273,9 +273,12 @@ Samples Fanfare() {
 // ---------------------------------------------------------------------------
 // The tune
 
-constexpr int kDivision = 480;            // ticks per quarter note
-constexpr int kBar = 4 * kDivision;       // 4/4
-constexpr std::uint32_t kTempo = 535714;  // microseconds per quarter: 112 beats a minute
+constexpr int kDivision = 480;       // ticks per quarter note
+constexpr int kBar = 4 * kDivision;  // 4/4
+// Microseconds per quarter: 115.2 beats a minute, so that the form's 288
+// beats last 150 s, the time after which the game plays the tune again,
+// and the new start follows the end without a gap.
+constexpr std::uint32_t kTempo = 520833;
 
 // Channels and their General MIDI programs.
 constexpr int kMelody = 0;  // flute
@@ -322,6 +325,13 @@ const Section kC = {
     " G4:e Bb4:e D5:e G5:e Bb5:q A5:e G5:e | A5:h E5:q C#5:q",
     "Dm | Bb | C | F | Dm | Bb | Gm | A"};
 
+// Wistful, on the subdominant, before the return of B.
+const Section kD = {
+    "Bb5:h A5:q G5:q | F5:h. D5:q | D5:q F5:q Bb5:q. A5:e | A5:h C5:h |"
+    " G5:q Bb5:e A5:e G5:q D5:q | F5:q. E5:e D5:h | D5:e F5:e Bb5:e D6:e C6:q Bb5:q |"
+    " A5:h. r:q",
+    "Gm | Dm | Bb | F | Gm | Dm | Bb | A"};
+
 // The form of the tune. It opens and closes quietly on D minor without drums,
 // so a fresh start after the end follows on naturally.
 struct Part {
@@ -331,7 +341,7 @@ struct Part {
 };
 const Part kForm[] = {{&kA, false, false}, {&kA2, true, false}, {&kB, true, true},
                       {&kA2, true, false}, {&kC, true, true},   {&kC, true, false},
-                      {&kB, true, true},   {&kA2, false, false}};
+                      {&kD, true, false},  {&kB, true, true},   {&kA2, false, false}};
 
 struct Event {
     std::uint32_t tick;
