@@ -24,8 +24,13 @@ enum class MenuItem { NewGame, Pause, EndGame, HighScore, Options, Exit, Instruc
 // HighName and HighScore 1..5 (frmHighScore); the others ignore it.
 enum class Label { Score, Level, Lines, HighName, HighScore };
 
-// Controls of the options dialog, and the splash's button.
-enum class Control { StartingLevel, FillLines, PlaySounds, SkipIntro, SplashOk };
+// A control of a form that the program reads or writes, by the name of its
+// row in the form's layout: the options' level box "txtStartingLevel" and
+// their check boxes, the splash's "cmdOk".
+struct Control {
+    Form form;
+    const char* name;
+};
 
 // Check box values.
 inline constexpr int kUnchecked = 0;

@@ -73,22 +73,6 @@ const char* Name(Label label) {
     return "?";
 }
 
-const char* Name(Control control) {
-    switch (control) {
-        case Control::StartingLevel:
-            return "StartingLevel";
-        case Control::FillLines:
-            return "FillLines";
-        case Control::PlaySounds:
-            return "PlaySounds";
-        case Control::SkipIntro:
-            return "SkipIntro";
-        case Control::SplashOk:
-            return "SplashOk";
-    }
-    return "?";
-}
-
 const char* Name(Picture picture) {
     static const char* const names[] = {"Fandol0", "Fandol1", "Fandol2", "Fandol3", "Fandol4",
                                         "Fandol5", "Fandol6", "Fandol7", "Board",   "Buffer"};
@@ -324,18 +308,18 @@ void ScriptedHost::SetMenuEnabled(MenuItem item, bool on) {
 }
 
 void ScriptedHost::SetText(Control control, const std::string& text) {
-    Record(std::string("Text ") + Name(control) + "|" + text);
-    texts[control] = text;
+    Record(std::string("Text ") + control.name + "|" + text);
+    texts[control.name] = text;
 }
 
 void ScriptedHost::SetValue(Control control, int value) {
-    Record(std::string("Value ") + Name(control) + " " + std::to_string(value));
-    values[control] = value;
+    Record(std::string("Value ") + control.name + " " + std::to_string(value));
+    values[control.name] = value;
 }
 
 void ScriptedHost::SetEnabled(Control control, bool on) {
-    Record(std::string("Enabled ") + Name(control) + (on ? " 1" : " 0"));
-    enabled[control] = on;
+    Record(std::string("Enabled ") + control.name + (on ? " 1" : " 0"));
+    enabled[control.name] = on;
 }
 
 void ScriptedHost::MsgBox(const std::string& text, const std::string& title) {

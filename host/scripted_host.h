@@ -71,7 +71,7 @@ class ScriptedHost : public Host {
     // "Caption Pulzan|text", "Label Score 0|text", "Menu NewGame 1",
     // "MsgBox text|title", "InputBox prompt|title", "Next k", "Wave path",
     // "Mci command", "Load Form", "Show Form modal", "Hide Form",
-    // "Text StartingLevel|text", "Value FillLines 1", "Enabled SplashOk 1",
+    // "Text txtStartingLevel|text", "Value chkFillLines 1", "Enabled cmdOk 1",
     // "AutoRedraw Fandol3 1", "End".
     std::vector<Entry> log;
     // The longest sleep each WaitForEvents was allowed, in order (infinity:
@@ -110,9 +110,10 @@ class ScriptedHost : public Host {
     std::map<Form, std::string> captions;
     std::map<std::pair<Label, int>, std::string> labels;
     std::map<MenuItem, bool> menus;
-    std::map<Control, std::string> texts;
-    std::map<Control, int> values;
-    std::map<Control, bool> enabled;
+    // Controls by their names ("txtStartingLevel", "chkFillLines", "cmdOk").
+    std::map<std::string, std::string> texts;
+    std::map<std::string, int> values;
+    std::map<std::string, bool> enabled;
     std::map<Form, bool> visible;
     int nextPicture = 0;
 
@@ -145,9 +146,9 @@ class ScriptedHost : public Host {
     int WindowState(Form form) override { return form == Form::Pulzan ? windowState : kNormal; }
     void SetLabel(Label label, int index, const std::string& text) override;
     void SetMenuEnabled(MenuItem item, bool on) override;
-    std::string Text(Control control) override { return texts[control]; }
+    std::string Text(Control control) override { return texts[control.name]; }
     void SetText(Control control, const std::string& text) override;
-    int Value(Control control) override { return values[control]; }
+    int Value(Control control) override { return values[control.name]; }
     void SetValue(Control control, int value) override;
     void SetEnabled(Control control, bool on) override;
     void MsgBox(const std::string& text, const std::string& title) override;
@@ -203,7 +204,6 @@ std::ostream& operator<<(std::ostream& os, const ScriptedHost::TileCopy& t);
 const char* Name(Form form);
 const char* Name(MenuItem item);
 const char* Name(Label label);
-const char* Name(Control control);
 const char* Name(Picture picture);
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "game/game_state.h"
 #include "host/directories.h"
@@ -25,6 +26,20 @@ std::string SettingsPath() {
     return host::JoinPath(host::GetRuntime().ConfigDir(), "Pulzan32.ini");
 }
 
+constexpr const char* kLevelKey = "Starting Level";
+
+// The options besides the starting level: flags, each stored under its key
+// as "True" or "False", and false by default.
+struct FlagSetting {
+    const char* key;
+    bool* flag;
+};
+const FlagSetting kFlags[] = {
+    {"Fill Lines", &game::FillLines},
+    {"Play Sounds", &game::PlaySounds},
+    {"Hide Splash", &game::HideSplash},
+};
+
 const char* FlagText(bool flag) {
     return flag ? "True" : "False";
 }
@@ -33,13 +48,13 @@ const char* FlagText(bool flag) {
 bool WriteSettings() {
     std::error_code ec;
     std::filesystem::create_directories(host::GetRuntime().ConfigDir(), ec);
-    // All four keys in one replacement of the file, so that a crash or a
-    // full disk leaves either the old options or the new ones, never a mix.
+    // All the keys in one replacement of the file, so that a crash or a full
+    // disk leaves either the old options or the new ones, never a mix.
     const std::string level = host::NumberText(game::StartingLevel);
-    const host::ProfileEntry entries[] = {{"Starting Level", level},
-                                          {"Fill Lines", FlagText(game::FillLines)},
-                                          {"Play Sounds", FlagText(game::PlaySounds)},
-                                          {"Hide Splash", FlagText(game::HideSplash)}};
+    std::vector<host::ProfileEntry> entries = {{kLevelKey, level}};
+    for (const FlagSetting& f : kFlags) {
+        entries.push_back({f.key, FlagText(*f.flag)});
+    }
     return host::WriteProfileStrings(kSection, entries, SettingsPath());
 }
 
@@ -56,7 +71,7 @@ void LoadSettings() {
     // The first character of the stored value, or "" when there is none:
     // every value is read into a buffer of two characters.
     const auto ReadSetting = [&file](const char* key) { return file->Read(kSection, key, "", 2); };
-    const std::string level = ReadSetting("Starting Level");
+    const std::string level = ReadSetting(kLevelKey);
     // Only a space counts as a blank; a tab (which reaches here only in
     // quotes) is any other character and gives level 0.
     if (level.empty() || level == " ") {
@@ -67,9 +82,9 @@ void LoadSettings() {
         game::StartingLevel = host::Val(level);
     }
     // Only a capital T counts as true.
-    game::FillLines = ReadSetting("Fill Lines") == "T";
-    game::PlaySounds = ReadSetting("Play Sounds") == "T";
-    game::HideSplash = ReadSetting("Hide Splash") == "T";
+    for (const FlagSetting& f : kFlags) {
+        *f.flag = ReadSetting(f.key) == "T";
+    }
 }
 
 void SaveSettings() {
@@ -86,9 +101,9 @@ void SaveSettings() {
 
 void DefaultSettings() {
     game::StartingLevel = 0;
-    game::FillLines = false;
-    game::PlaySounds = false;
-    game::HideSplash = false;
+    for (const FlagSetting& f : kFlags) {
+        *f.flag = false;
+    }
     // Defaults that cannot be written lose nothing: the next run applies
     // them again. Nothing is shown.
     WriteSettings();

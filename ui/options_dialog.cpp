@@ -10,6 +10,23 @@
 #include "store/settings.h"
 #include "ui/main_window.h"
 
+namespace {
+
+constexpr host::Control kLevelBox{host::Form::Options, "txtStartingLevel"};
+
+// The options' check boxes, each with the flag it shows and sets.
+struct CheckBoxOption {
+    host::Control box;
+    bool* flag;
+};
+const CheckBoxOption kCheckBoxes[] = {
+    {{host::Form::Options, "chkFillLines"}, &game::FillLines},
+    {{host::Form::Options, "chkPlaySounds"}, &game::PlaySounds},
+    {{host::Form::Options, "chkSkipIntro"}, &game::HideSplash},
+};
+
+}  // namespace
+
 namespace ui::frmPulzan {
 
 void mnuOptions_Click() {
@@ -20,10 +37,10 @@ void mnuOptions_Click() {
     }
     // The dialog is loaded at its first use; loading places it.
     forms.Load(host::Form::Options);
-    forms.SetText(host::Control::StartingLevel, host::NumberText(game::StartingLevel));
-    forms.SetValue(host::Control::FillLines, game::FillLines ? host::kChecked : host::kUnchecked);
-    forms.SetValue(host::Control::PlaySounds, game::PlaySounds ? host::kChecked : host::kUnchecked);
-    forms.SetValue(host::Control::SkipIntro, game::HideSplash ? host::kChecked : host::kUnchecked);
+    forms.SetText(kLevelBox, host::NumberText(game::StartingLevel));
+    for (const CheckBoxOption& o : kCheckBoxes) {
+        forms.SetValue(o.box, *o.flag ? host::kChecked : host::kUnchecked);
+    }
     forms.Show(host::Form::Options, true);
 }
 
@@ -33,20 +50,20 @@ namespace ui::frmOptions {
 
 void txtStartingLevel_LostFocus() {
     host::Forms& forms = host::GetForms();
-    const std::string text = forms.Text(host::Control::StartingLevel);
+    const std::string text = forms.Text(kLevelBox);
     if (!host::IsNumeric(text) || host::Val(text) < 0 || host::Val(text) > 9) {
         forms.MsgBox("Tien qu\u00B4introducir un númberu entre 0 y 9", "Pulzan32");
-        forms.SetText(host::Control::StartingLevel, host::NumberText(game::StartingLevel));
+        forms.SetText(kLevelBox, host::NumberText(game::StartingLevel));
     }
 }
 
 void cmdOk_Click() {
     host::Forms& forms = host::GetForms();
-    game::StartingLevel = host::Val(forms.Text(host::Control::StartingLevel));
+    game::StartingLevel = host::Val(forms.Text(kLevelBox));
     // Only the ticked state counts; a greyed box is false.
-    game::FillLines = forms.Value(host::Control::FillLines) == host::kChecked;
-    game::PlaySounds = forms.Value(host::Control::PlaySounds) == host::kChecked;
-    game::HideSplash = forms.Value(host::Control::SkipIntro) == host::kChecked;
+    for (const CheckBoxOption& o : kCheckBoxes) {
+        *o.flag = forms.Value(o.box) == host::kChecked;
+    }
     store::SaveSettings();
     forms.Hide(host::Form::Options);
 }

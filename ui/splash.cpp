@@ -34,7 +34,7 @@ void Form_Activate() {
         forms.Hide(host::Form::Splash);
         forms.Show(host::Form::Pulzan, false);
     } else {
-        forms.SetEnabled(host::Control::SplashOk, true);
+        forms.SetEnabled({host::Form::Splash, "cmdOk"}, true);
     }
 }
 

@@ -16,7 +16,6 @@
 namespace {
 
 using namespace play_test;
-using host::Control;
 
 class OptionsTest : public PlayTest {
   protected:
@@ -48,15 +47,15 @@ TEST_F(OptionsTest, OpeningFillsTheControlsAndPausesARunningGame) {
          true,
          false,
          true,
-         {"Text StartingLevel|7", "Value FillLines 1", "Value PlaySounds 0", "Value SkipIntro 1",
-          "Show Options modal"}},
+         {"Text txtStartingLevel|7", "Value chkFillLines 1", "Value chkPlaySounds 0",
+          "Value chkSkipIntro 1", "Show Options modal"}},
         {0,
          0,
          false,
          true,
          false,
-         {"Text StartingLevel|0", "Value FillLines 0", "Value PlaySounds 1", "Value SkipIntro 0",
-          "Show Options modal"}},
+         {"Text txtStartingLevel|0", "Value chkFillLines 0", "Value chkPlaySounds 1",
+          "Value chkSkipIntro 0", "Show Options modal"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.running ? "in a game" : "between games");
@@ -107,10 +106,10 @@ TEST_F(OptionsTest, OkStoresTheControlsAndWritesAllFourKeys) {
         std::filesystem::remove(Ini());
         h.ClearLog();
         h.onModal = [&](host::Form) {
-            h.texts[Control::StartingLevel] = c.text;
-            h.values[Control::FillLines] = c.fill;
-            h.values[Control::PlaySounds] = c.sounds;
-            h.values[Control::SkipIntro] = c.skip;
+            h.texts["txtStartingLevel"] = c.text;
+            h.values["chkFillLines"] = c.fill;
+            h.values["chkPlaySounds"] = c.sounds;
+            h.values["chkSkipIntro"] = c.skip;
             ui::frmOptions::cmdOk_Click();
         };
 
@@ -129,9 +128,9 @@ TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
     game::StartingLevel = 4;
     game::PlaySounds = true;
     h.onModal = [&](host::Form) {
-        h.texts[Control::StartingLevel] = "8";
-        h.values[Control::FillLines] = host::kChecked;
-        h.values[Control::PlaySounds] = host::kUnchecked;
+        h.texts["txtStartingLevel"] = "8";
+        h.values["chkFillLines"] = host::kChecked;
+        h.values["chkPlaySounds"] = host::kUnchecked;
         ui::frmOptions::Command1_Click();
     };
     ui::frmPulzan::mnuOptions_Click();
@@ -144,9 +143,9 @@ TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
     h.ClearLog();
     h.onModal = nullptr;
     ui::frmPulzan::mnuOptions_Click();
-    EXPECT_EQ(h.texts[Control::StartingLevel], "4");
-    EXPECT_EQ(h.values[Control::FillLines], host::kUnchecked);
-    EXPECT_EQ(h.values[Control::PlaySounds], host::kChecked);
+    EXPECT_EQ(h.texts["txtStartingLevel"], "4");
+    EXPECT_EQ(h.values["chkFillLines"], host::kUnchecked);
+    EXPECT_EQ(h.values["chkPlaySounds"], host::kChecked);
 }
 
 TEST_F(OptionsTest, LevelBoxTakesAWholeNumberFrom0To9) {
@@ -160,7 +159,7 @@ TEST_F(OptionsTest, LevelBoxTakesAWholeNumberFrom0To9) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         h.ClearLog();
         game::StartingLevel = 3;
-        h.texts[Control::StartingLevel] = c.text;
+        h.texts["txtStartingLevel"] = c.text;
 
         ui::frmOptions::txtStartingLevel_LostFocus();
 
@@ -168,10 +167,10 @@ TEST_F(OptionsTest, LevelBoxTakesAWholeNumberFrom0To9) {
             EXPECT_EQ(DialogCalls(),
                       (std::vector<std::string>{
                           "MsgBox Tien qu\u00B4introducir un númberu entre 0 y 9|Pulzan32",
-                          "Text StartingLevel|3"}));
+                          "Text txtStartingLevel|3"}));
         } else {
             EXPECT_TRUE(DialogCalls().empty());
-            EXPECT_EQ(h.texts[Control::StartingLevel], c.text);
+            EXPECT_EQ(h.texts["txtStartingLevel"], c.text);
         }
         EXPECT_EQ(game::StartingLevel, 3);
     }

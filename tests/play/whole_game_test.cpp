@@ -25,7 +25,6 @@ namespace {
 
 using namespace play_test;
 using game::Game;
-using host::Control;
 using host::MenuItem;
 
 struct Square {
@@ -171,7 +170,7 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
     h.onModal = [&](host::Form f) {
         if (f == host::Form::Options) {
             ui::frmOptions::txtStartingLevel_LostFocus();
-            h.values[Control::SkipIntro] = host::kChecked;
+            h.values["chkSkipIntro"] = host::kChecked;
             ui::frmOptions::cmdOk_Click();
         }
     };

@@ -45,10 +45,10 @@ TEST_F(OptionsTest, OkStoresTheControlsAndSavesThem) {
         auto* o = qobject_cast<ui::qt::OptionsForm*>(w);
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->txtStartingLevel->text(), "2");  // filled from the options
-        EXPECT_EQ(o->chkPlaySounds->checkState(), Qt::Unchecked);
+        EXPECT_EQ(CheckBox(o, "chkPlaySounds")->checkState(), Qt::Unchecked);
         o->txtStartingLevel->setText("5");
-        o->chkFillLines->setChecked(true);
-        o->chkSkipIntro->setCheckState(Qt::Checked);
+        CheckBox(o, "chkFillLines")->setChecked(true);
+        CheckBox(o, "chkSkipIntro")->setCheckState(Qt::Checked);
         QTest::mouseClick(o->cmdOk, Qt::LeftButton);
     });
     ui::frmPulzan::Click(host::MenuItem::Options);
@@ -71,7 +71,7 @@ TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
     WhenModal([](QWidget* w) {
         auto* o = static_cast<ui::qt::OptionsForm*>(w);
         o->txtStartingLevel->setText("7");
-        o->chkPlaySounds->setChecked(false);
+        CheckBox(o, "chkPlaySounds")->setChecked(false);
         QTest::mouseClick(o->command1, Qt::LeftButton);
     });
     ui::frmPulzan::Click(host::MenuItem::Options);
@@ -82,7 +82,7 @@ TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
     WhenModal([](QWidget* w) {
         auto* o = static_cast<ui::qt::OptionsForm*>(w);
         EXPECT_EQ(o->txtStartingLevel->text(), "3");
-        EXPECT_EQ(o->chkPlaySounds->checkState(), Qt::Checked);
+        EXPECT_EQ(CheckBox(o, "chkPlaySounds")->checkState(), Qt::Checked);
         // Escape does not close it; Encaboxar does.
         QTest::keyClick(o, Qt::Key_Escape);
         EXPECT_TRUE(o->isVisible());
@@ -110,12 +110,12 @@ TEST_F(OptionsTest, TheLevelCheckRunsWhenTheBoxLosesTheFocus) {
                 m->button(QMessageBox::Ok)->click();
             },
             o);
-        o->chkFillLines->setFocus(Qt::TabFocusReason);  // the message shows here
+        CheckBox(o, "chkFillLines")->setFocus(Qt::TabFocusReason);  // the message shows here
         EXPECT_EQ(o->txtStartingLevel->text(), "4");
         // A digit passes.
         o->txtStartingLevel->setFocus(Qt::TabFocusReason);
         o->txtStartingLevel->setText("6");
-        o->chkPlaySounds->setFocus(Qt::TabFocusReason);
+        CheckBox(o, "chkPlaySounds")->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(o->txtStartingLevel->text(), "6");
         o->command1->click();
     });
@@ -165,7 +165,8 @@ TEST_F(OptionsTest, EnterPressesTheFocusedButtonElseAceutar) {
             auto* o = static_cast<ui::qt::OptionsForm*>(w);
             QApplication::setActiveWindow(o);
             o->txtStartingLevel->setText("7");
-            QWidget* const focus[] = {o->txtStartingLevel, o->chkSkipIntro, o->cmdOk, o->command1};
+            QWidget* const focus[] = {o->txtStartingLevel, CheckBox(o, "chkSkipIntro"), o->cmdOk,
+                                      o->command1};
             focus[c.focus]->setFocus(Qt::TabFocusReason);
             QTest::keyClick(focus[c.focus], c.key);
             if (o->isVisible()) {
@@ -203,7 +204,7 @@ TEST_F(OptionsTest, TheFirstKeyTypedReplacesTheLevel) {
             QTest::keyClick(QApplication::focusWidget(), c.key);
             if (c.tabAway) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                EXPECT_EQ(QApplication::focusWidget(), o->chkFillLines);
+                EXPECT_EQ(QApplication::focusWidget(), CheckBox(o, "chkFillLines"));
             }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             if (o->isVisible()) {

@@ -269,7 +269,7 @@ TEST_F(QtPlatformTest, KeysReachTheGameThroughTheMainWindowOnly) {
     EXPECT_TRUE(Paused);
     QApplication::sendEvent(h.forms.Main().board, &p);
     EXPECT_FALSE(Paused);  // P resumes
-    QApplication::sendEvent(h.forms.Options().chkFillLines, &p);
+    QApplication::sendEvent(CheckBox(&h.forms.Options(), "chkFillLines"), &p);
     EXPECT_FALSE(Paused);
 }
 

@@ -9,12 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
 #include "game/game_state.h"
 #include "ui/qt/qt_platform.h"
+
+// A check box of a form, by the name of its row in the form's layout.
+inline QCheckBox* CheckBox(QWidget* form, const char* name) {
+    auto* box = form->findChild<QCheckBox*>(QString::fromLatin1(name));
+    EXPECT_NE(box, nullptr) << name;
+    return box;
+}
 
 class QtPlatformTest : public ::testing::Test {
   protected:

@@ -43,7 +43,7 @@ TEST_F(SplashTest, FirstStartWaitsForTheButtonWithoutASound) {
                            "Load Instruct",
                            "Load Pulzan",
                            "Caption Splash|Pulzan32 - Carga finada",
-                           "Enabled SplashOk 1",
+                           "Enabled cmdOk 1",
                        }));
     h.ClearLog();
     ui::frmSplash::cmdOk_Click();

@@ -403,9 +403,6 @@ OptionsForm::OptionsForm(QWidget* parent) : Form(parent, layouts::kOptions) {
     txtStartingLevel = Child<QLineEdit>(this, "txtStartingLevel");
     txtStartingLevel->setMaxLength(1);
     txtStartingLevel->installEventFilter(this);
-    chkFillLines = Child<QCheckBox>(this, "chkFillLines");
-    chkPlaySounds = Child<QCheckBox>(this, "chkPlaySounds");
-    chkSkipIntro = Child<QCheckBox>(this, "chkSkipIntro");
     cmdOk = Child<QPushButton>(this, "cmdOk");
     command1 = Child<QPushButton>(this, "Command1");
     command1->setAutoDefault(false);

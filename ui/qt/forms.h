@@ -119,10 +119,7 @@ class OptionsForm : public Form {
   public:
     explicit OptionsForm(QWidget* parent);
     QLabel* label1;
-    QLineEdit* txtStartingLevel;
-    QCheckBox* chkFillLines;
-    QCheckBox* chkPlaySounds;
-    QCheckBox* chkSkipIntro;
+    QLineEdit* txtStartingLevel;  // its check boxes are found by their rows' names
     QPushButton* cmdOk;
     QPushButton* command1;
 

@@ -287,43 +287,30 @@ void QtForms::SetMenuEnabled(host::MenuItem item, bool enabled) {
     }
 }
 
-namespace {
-QCheckBox* CheckBox(OptionsForm& o, host::Control control) {
-    switch (control) {
-        case host::Control::FillLines:
-            return o.chkFillLines;
-        case host::Control::PlaySounds:
-            return o.chkPlaySounds;
-        case host::Control::SkipIntro:
-            return o.chkSkipIntro;
-        default:
-            return nullptr;
+template <class T>
+T* QtForms::ControlWidget(host::Control control) {
+    Load(control.form);
+    // The main window's controls lie on its client area.
+    QWidget* area = control.form == host::Form::Pulzan ? main_->client : Widget(control.form);
+    T* w = area == nullptr
+               ? nullptr
+               : area->findChild<T*>(QString::fromLatin1(control.name), Qt::FindDirectChildrenOnly);
+    if (w == nullptr) {
+        qFatal("the form has no control %s of the kind wanted", control.name);
     }
+    return w;
 }
-}  // namespace
 
 std::string QtForms::Text(host::Control control) {
-    if (control == host::Control::StartingLevel) {
-        Load(host::Form::Options);
-        return ToText(Options().txtStartingLevel->text());
-    }
-    return {};
+    return ToText(ControlWidget<QLineEdit>(control)->text());
 }
 
 void QtForms::SetText(host::Control control, const std::string& text) {
-    if (control == host::Control::StartingLevel) {
-        Load(host::Form::Options);
-        Options().txtStartingLevel->setText(FromText(text));
-    }
+    ControlWidget<QLineEdit>(control)->setText(FromText(text));
 }
 
 int QtForms::Value(host::Control control) {
-    QCheckBox* c = CheckBox(Options(), control);
-    if (c == nullptr) {
-        return host::kUnchecked;
-    }
-    Load(host::Form::Options);
-    switch (c->checkState()) {
+    switch (ControlWidget<QCheckBox>(control)->checkState()) {
         case Qt::Checked:
             return host::kChecked;
         case Qt::PartiallyChecked:
@@ -334,11 +321,7 @@ int QtForms::Value(host::Control control) {
 }
 
 void QtForms::SetValue(host::Control control, int value) {
-    QCheckBox* c = CheckBox(Options(), control);
-    if (c == nullptr) {
-        return;
-    }
-    Load(host::Form::Options);
+    QCheckBox* c = ControlWidget<QCheckBox>(control);
     if (value == host::kGrayed) {
         c->setTristate(true);
         c->setCheckState(Qt::PartiallyChecked);
@@ -349,21 +332,7 @@ void QtForms::SetValue(host::Control control, int value) {
 }
 
 void QtForms::SetEnabled(host::Control control, bool enabled) {
-    QWidget* w = nullptr;
-    switch (control) {
-        case host::Control::SplashOk:
-            w = splash_->cmdOk;
-            break;
-        case host::Control::StartingLevel:
-            w = Options().txtStartingLevel;
-            break;
-        default:
-            w = CheckBox(Options(), control);
-            break;
-    }
-    if (w != nullptr) {
-        w->setEnabled(enabled);
-    }
+    ControlWidget<QWidget>(control)->setEnabled(enabled);
 }
 
 // --- modal boxes ------------------------------------------------------------

@@ -68,6 +68,11 @@ class QtForms : public host::Forms {
     void Place(host::Form form);
     template <class Dialog>
     Dialog& Built(Dialog*& dialog, host::Form form);
+    // The widget a control of the game was built on, by its row's name, its
+    // form loaded first; a name its layout lacks stops the program (a fault
+    // of the program, not of its input).
+    template <class T>
+    T* ControlWidget(host::Control control);
     QWidget* DialogParent();
     void Reactivate(QWidget* previous);
 
