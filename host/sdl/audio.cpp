@@ -115,18 +115,6 @@ bool Readable(const std::string& path) {
     return !ec && size <= kMaxSoundFileBytes;
 }
 
-// Paths may come joined with a backslash, as the game joins its directory and
-// a file name. When no file has the path as written, the backslashes are read
-// as directory separators.
-std::string Resolve(const std::string& path) {
-    if (IsFile(path) || path.find('\\') == std::string::npos) {
-        return path;
-    }
-    std::string slashed = path;
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    return IsFile(slashed) ? slashed : path;
-}
-
 // FluidSynth needs a General MIDI sound font: the Debian one when it is there,
 // else whatever the system offers in the same place. Without one the tune is
 // silent and everything else goes on.
@@ -296,9 +284,8 @@ Mix_Chunk* Wave(const std::string& path) {
         if (state.waves.size() >= kMaxWaves) {
             ForgetWaves();
         }
-        const std::string file = Resolve(path);
-        Mix_Chunk* chunk = Readable(file) ? state.lib->Mix_LoadWAV_RW(
-                                                state.lib->SDL_RWFromFile(file.c_str(), "rb"), 1)
+        Mix_Chunk* chunk = Readable(path) ? state.lib->Mix_LoadWAV_RW(
+                                                state.lib->SDL_RWFromFile(path.c_str(), "rb"), 1)
                                           : nullptr;
         it = state.waves.emplace(path, chunk).first;
     }
@@ -343,9 +330,8 @@ void Keep() {
         }
         if (state.device == Device::Open && TuneToLoad()) {
             const std::string name = state.wanted;
-            const std::string path = Resolve(name);
             lock.unlock();
-            Mix_Music* tune = Readable(path) ? state.lib->Mix_LoadMUS(path.c_str()) : nullptr;
+            Mix_Music* tune = Readable(name) ? state.lib->Mix_LoadMUS(name.c_str()) : nullptr;
             lock.lock();
             if (tune == nullptr) {
                 state.unusable.insert(name);
@@ -392,7 +378,7 @@ bool OpenTune(const std::string& name) {
         state.wanted = name;
         return OpenDevice();
     }
-    if (state.unusable.count(name) != 0 || !Readable(Resolve(name)) || !OpenDevice()) {
+    if (state.unusable.count(name) != 0 || !Readable(name) || !OpenDevice()) {
         return false;
     }
     if (state.wanted != name) {
