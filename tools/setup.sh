@@ -6,26 +6,82 @@
 # the tests need are installed, then configures and builds one preset.
 # shellcheck shell=bash
 
-PULZAN_PACKAGES=(
+# What building and playing the game need; ./play installs these alone.
+# libfluidsynth-dev gives the types of FluidSynth, which SDL2_mixer loads at
+# run time (some releases' libsdl2-mixer-dev no longer bring it in).
+PULZAN_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev
-    libsdl2-mixer-dev timgm6mb-soundfont
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool fonts-freefont-ttf
-    weston qt6-wayland libweston-10-dev
-    dpkg-dev reuse lintian desktop-file-utils appstream
+    qt6-base-dev qt6-wayland
+    libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont fonts-freefont-ttf
 )
+
+# What ./test adds: the test frameworks, the X and Wayland servers the window
+# tests drive, clang for the fuzzers, and the package and licence checkers.
+# @WESTON_DEV@ is the libweston development package of this release.
+PULZAN_TEST_PACKAGES=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xdotool
+    weston @WESTON_DEV@
+    clang
+    git dpkg-dev reuse lintian desktop-file-utils appstream
+)
+
+# What tools/debian-chroot.sh needs to build a system of another release.
+PULZAN_CHROOT_PACKAGES=(debootstrap)
+
+# The names that differ from release to release, each found through apt. Each
+# prints the package's name, or nothing when apt does not know one.
+pulzan_weston_dev_package() {
+    # The one installed, else the newest libweston-N-dev that apt offers.
+    {
+        dpkg-query -W -f='${Package} ${Status}\n' 'libweston-*-dev' 2>/dev/null |
+            awk '/install ok installed/ { print $1 }'
+        apt-cache pkgnames libweston- 2>/dev/null
+    } | grep -E '^libweston-[0-9]+-dev$' | sort -t- -k2,2n -u | tail -n 1
+}
+
+# pulzan_packages build|test|chroot: the names of one list, one a line, with
+# the release's names filled in.
+pulzan_packages() {
+    local -n list="PULZAN_${1^^}_PACKAGES"
+    local p weston=""
+    for p in "${list[@]}"; do
+        if [ "$p" = @WESTON_DEV@ ]; then
+            weston=$(pulzan_weston_dev_package)
+            if [ -z "$weston" ]; then
+                echo "apt offers no libweston-N-dev package (run apt-get update?)" >&2
+                return 1
+            fi
+            p=$weston
+        fi
+        printf '%s\n' "$p"
+    done
+}
 
 pulzan_missing_packages() {
     local p
-    for p in "${PULZAN_PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || printf '%s\n' "$p"
     done
 }
 
+# pulzan_ensure_packages LIST...: installs what is missing of the named lists
+# (build, test, chroot).
 pulzan_ensure_packages() {
-    local missing
-    mapfile -t missing < <(pulzan_missing_packages)
+    local names=() missing=() list
+    local updated=false
+    for list in "$@"; do
+        local some
+        if ! some=$(pulzan_packages "$list" 2>/dev/null); then
+            # A fresh system has no package lists yet: read them, then look again.
+            if [ "$(id -u)" -eq 0 ] && ! $updated; then
+                apt-get update -qq >&2 && updated=true
+            fi
+            some=$(pulzan_packages "$list") || return 1
+        fi
+        mapfile -t -O "${#names[@]}" names <<<"$some"
+    done
+    mapfile -t missing < <(pulzan_missing_packages "${names[@]}")
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "Missing packages. Run this once, then try again:" >&2
@@ -34,15 +90,21 @@ pulzan_ensure_packages() {
     fi
     echo "Installing: ${missing[*]}" >&2
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq && apt-get install -y -qq "${missing[@]}" >&2
+    if ! $updated; then
+        apt-get update -qq >&2 || return 1
+    fi
+    apt-get install -y -qq "${missing[@]}" >&2
 }
 
-# pulzan_build PRESET [TARGET...]: configure once, then build.
+# pulzan_build PRESET [TARGET...]: configure once, then build. In CI (CI set
+# and not "false") every warning is an error, so that no new one lands.
 pulzan_build() {
     local preset=$1
     shift
     local dir="build/$preset"
-    if [ ! -f "$dir/build.ninja" ]; then
+    if [ -n "${CI:-}" ] && [ "$CI" != false ]; then
+        cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null || return 1
+    elif [ ! -f "$dir/build.ninja" ]; then
         cmake --preset "$preset" >/dev/null || return 1
     fi
     cmake --build "$dir" "$@"

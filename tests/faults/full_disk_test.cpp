@@ -106,9 +106,11 @@ class FullDiskTest : public ::testing::Test {
 // A tmpfs of 64 KiB, filled up to the last page.
 TEST_F(FullDiskTest, SmallTmpfsFilledToTheBrim) {
     const std::string disk = s.root + "/disk";
-    if (!faults::PrivateMounts() || !s.MountTmpfs(disk, 64 * 1024)) {
-        GTEST_SKIP() << "this process may not mount a tmpfs";
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a tmpfs needs root";
     }
+    ASSERT_TRUE(faults::PrivateMounts()) << "no mount namespace of its own, as root";
+    ASSERT_TRUE(s.MountTmpfs(disk, 64 * 1024)) << "no tmpfs mounted, as root";
     const std::string filler = disk + "/filler";
     Run(
         disk,

@@ -123,9 +123,10 @@ class ReadOnlyTest : public ::testing::Test {
 };
 
 TEST_F(ReadOnlyTest, BehindReadOnlyBindMounts) {
-    if (!faults::PrivateMounts()) {
-        GTEST_SKIP() << "this process may not make a mount namespace";
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "bind-mounting needs root";
     }
+    ASSERT_TRUE(faults::PrivateMounts()) << "no mount namespace of its own, as root";
     for (const Case& c : kCases) {
         faults::Scratch s;
         Prepare(s, c);
@@ -137,9 +138,7 @@ TEST_F(ReadOnlyTest, BehindReadOnlyBindMounts) {
                                        {c.iniFile, s.ini()}}) {
             mounted = mounted && (!on || s.MountReadOnly(path));
         }
-        if (!mounted) {
-            GTEST_SKIP() << "this process may not bind-mount";
-        }
+        ASSERT_TRUE(mounted) << c.name << ": no read-only bind mount, as root";
         for (const std::string& failure : Play(s, c).failed) {
             ADD_FAILURE() << c.name << ": " << failure;
         }
@@ -148,9 +147,7 @@ TEST_F(ReadOnlyTest, BehindReadOnlyBindMounts) {
 
 TEST_F(ReadOnlyTest, ForAnOrdinaryUser) {
     const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr) {
-        GTEST_SKIP() << "no user nobody";
-    }
+    ASSERT_NE(nobody, nullptr) << "no user nobody";
     const uid_t uid = ::geteuid() == 0 ? nobody->pw_uid : ::geteuid();
     const gid_t gid = ::geteuid() == 0 ? nobody->pw_gid : ::getegid();
     for (const Case& c : kCases) {
@@ -200,9 +197,10 @@ TEST_F(ReadOnlyTest, ForAnOrdinaryUser) {
 // written later. As the user nobody, since permission bits do not stop root.
 TEST_F(ReadOnlyTest, AnUnusableUserCopyDoesNotBlockTheSaves) {
     const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr || ::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to become the user nobody";
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "becoming the user nobody needs root";
     }
+    ASSERT_NE(nobody, nullptr) << "no user nobody";
     for (const mode_t mode : {0000, 0444}) {
         faults::Scratch s;
         h.appPath = s.app();

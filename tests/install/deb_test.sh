@@ -11,7 +11,6 @@
 # the program directory or, when that cannot be written, in the user's data
 # directory.
 #     deb_test.sh BUILD_DIR CPACK [CLOSE_TOOL]
-# Exit status 77 (skipped) when a needed tool is missing.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
@@ -19,11 +18,10 @@ build=$1
 cpack=$2
 close_tool=${3:-}
 
-skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; [ -n "${tmp:-}" ] && echo "kept for a look: $tmp"; exit 1; }
 
 for tool in dpkg-deb dpkg-shlibdeps Xvfb xdotool; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
+    command -v "$tool" >/dev/null || fail "$tool is not installed (./test installs it)"
 done
 [ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build"
 
@@ -160,8 +158,8 @@ rm -f "$prog/scores.lst"
 # 2. As an ordinary user who cannot write the program directory: the table
 #    goes to ~/.local/share/Pulzan32 (here $XDG_DATA_HOME/Pulzan32).
 if [ "$(id -u)" -eq 0 ]; then
-    command -v setpriv >/dev/null || skip "the read-only run needs setpriv when run as root"
-    id nobody >/dev/null 2>&1 || skip "no user nobody for the read-only run"
+    command -v setpriv >/dev/null || fail "the read-only run needs setpriv when run as root"
+    id nobody >/dev/null 2>&1 || fail "no user nobody for the read-only run"
     user=nobody
 else
     user=

@@ -8,7 +8,7 @@
 # (package lintian) must report no error and no warning. Then the parts
 # lintian only looks for: the copyright file in the machine-readable format
 # naming the licence, the changelog of this version, the manual page, and
-# the recommended Wayland plugin.
+# the recommended Wayland plugin, and FluidSynth's library for the tune.
 #     lintian_test.sh BUILD_DIR CPACK
 set -uo pipefail
 
@@ -50,4 +50,9 @@ for text in 'pulzan32 - falling-block' '--version' '--help' 'Pulzan32.ini' 'scor
 done
 grep -q '\bqt6-wayland\b' <<<"$(dpkg-deb -f "$deb" Recommends)" ||
     fail "the package does not recommend qt6-wayland"
+# The tune needs FluidSynth's library even where recommended packages are
+# left out: this package or the SDL2_mixer it depends on must depend on it.
+mixer=$(dpkg-query -W -f='${Depends}' libsdl2-mixer-2.0-0) || fail "libsdl2-mixer-2.0-0 is not installed"
+grep -qE '(^|[ ,|])libfluidsynth[0-9]+' <<<"$(dpkg-deb -f "$deb" Depends), $mixer" ||
+    fail "nothing the package depends on brings FluidSynth's library"
 echo "PASSED"

@@ -24,7 +24,7 @@ cmake=$3
 cpack=$4
 
 fail() { echo "FAILED: $*"; exit 1; }
-command -v git >/dev/null || { echo "SKIPPED: git is not installed"; exit 77; }
+command -v git >/dev/null || fail "git is not installed"
 commit=$(git -C "$src" rev-parse --verify HEAD 2>/dev/null) ||
     { echo "SKIPPED: $src is not a git checkout"; exit 77; }
 epoch=$(git -C "$src" log -1 --format=%ct "$commit")
@@ -45,7 +45,8 @@ build() {
     git clone --quiet --shared --no-checkout "$src" "$source" &&
         git -C "$source" checkout --quiet "$commit" || fail "$name: cloning $commit"
     "$cmake" -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DPULZAN_TESTS=OFF -DPULZAN_BENCH=OFF >"$dir/configure.log" 2>&1 ||
+        -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$dir/configure.log" 2>&1 ||
         { cat "$dir/configure.log"; fail "$name: configuring"; }
     "$cmake" --build "$dir" --parallel 2 >"$dir/build.log" 2>&1 ||
         { tail -n 30 "$dir/build.log"; fail "$name: building"; }

@@ -8,14 +8,13 @@
 # its own beside the sound files, with its own settings (level 9, sounds on
 # through SDL's dummy audio driver, no splash wait) and data directories.
 #     soak_test.sh SOAK_PLAYER SOUND_DIR [PIECES]
-# Exit status 77 (skipped) when Xvfb is missing.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 player=$1
 sounds=$2
 pieces=${3:-5000}
 
-command -v Xvfb >/dev/null || { echo "SKIPPED: Xvfb is not installed"; exit 77; }
+command -v Xvfb >/dev/null || { echo "FAILED: Xvfb is not installed (./test installs it)"; exit 1; }
 
 tmp=$(mktemp -d /tmp/pulzan-soak-XXXXXX)
 trap pulzan_xvfb_stop EXIT

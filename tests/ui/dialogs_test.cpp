@@ -98,7 +98,8 @@ TEST_F(OptionsTest, TheLevelCheckRunsWhenTheBoxLosesTheFocus) {
     std::vector<std::string> messages;
     WhenModal([this, &messages](QWidget* w) {
         auto* o = static_cast<ui::qt::OptionsForm*>(w);
-        QApplication::setActiveWindow(o);
+        o->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(o));
         o->txtStartingLevel->setFocus(Qt::TabFocusReason);
         o->txtStartingLevel->setText("x");
         WhenModal(
@@ -129,7 +130,8 @@ TEST_F(OptionsTest, EnterInTheLevelBoxPressesOk) {
     StartingLevel = 4;
     WhenModal([](QWidget* w) {
         auto* o = static_cast<ui::qt::OptionsForm*>(w);
-        QApplication::setActiveWindow(o);
+        o->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(o));
         o->txtStartingLevel->setFocus(Qt::TabFocusReason);
         o->txtStartingLevel->setText("q");
         QTest::keyClick(o->txtStartingLevel, Qt::Key_Return);
@@ -163,7 +165,8 @@ TEST_F(OptionsTest, EnterPressesTheFocusedButtonElseAceutar) {
         StartingLevel = 4;
         WhenModal([&c](QWidget* w) {
             auto* o = static_cast<ui::qt::OptionsForm*>(w);
-            QApplication::setActiveWindow(o);
+            o->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(o));
             o->txtStartingLevel->setText("7");
             QWidget* const focus[] = {o->txtStartingLevel, CheckBox(o, "chkSkipIntro"), o->cmdOk,
                                       o->command1};

@@ -280,7 +280,7 @@ TEST_F(QtPlatformTest, KeysWithCtrlAltOrShiftActOnTheGameAltAndAMenuLetterOpensT
     using namespace game;
     ui::qt::MainWindow& w = h.forms.Main();
     w.show();
-    QApplication::setActiveWindow(&w);
+    w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
     struct Look {
@@ -331,7 +331,8 @@ TEST_F(QtPlatformTest, KeysWithCtrlAltOrShiftActOnTheGameAltAndAMenuLetterOpensT
             QTest::keyClick(c.opens, Qt::Key_Escape);
             QTest::keyClick(w.menuBar(), Qt::Key_Escape);
             EXPECT_FALSE(c.opens->isVisible());
-            QApplication::setActiveWindow(&w);
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         }
     }
 }

@@ -178,9 +178,6 @@ TEST_F(WindowGame, FirstStartGameMovesPauseEndAndHighScore) {
 }
 
 TEST_F(WindowGame, ClosingTheWindowInAGameEndsAtOnceWithStatusZero) {
-    if (std::string(PULZAN_CLOSE_BINARY).empty()) {
-        GTEST_SKIP() << "built without libxcb's headers: no way to send a close request";
-    }
     // With the splash hidden the main window follows without a click.
     ASSERT_TRUE(StartAGame());
     ASSERT_TRUE(wintest::Poll([&] {

@@ -38,9 +38,8 @@ class WaylandGame : public ::testing::Test {
             QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so";
         if (Which("weston").empty() || Which("weston-screenshooter").empty() || module.empty() ||
             !QFile::exists(plugin)) {
-            GTEST_SKIP() << "the Wayland test needs weston, Qt's Wayland platform plugin and "
-                            "libweston's headers (apt-get install weston qt6-wayland "
-                            "libweston-10-dev)";
+            FAIL() << "the Wayland test needs weston, Qt's Wayland platform plugin and the "
+                      "test seat built against libweston's headers (./test installs them)";
         }
         char pattern[] = "/tmp/pulzan-wayland-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -188,8 +188,8 @@ std::string ReadFile(const std::string& path) {
 
 void GameTest::SetUp() {
     if (Which("Xvfb").empty() || Which("xdotool").empty()) {
-        GTEST_SKIP() << "Xvfb or xdotool is not installed: the window tests need both "
-                        "(apt-get install xvfb xdotool)";
+        FAIL() << "Xvfb or xdotool is not installed: the window tests need both "
+                  "(./test installs them)";
     }
     char pattern[] = "/tmp/pulzan-window-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

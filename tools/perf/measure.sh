@@ -39,7 +39,7 @@ sub=$root/build/release-perf
 configure() {
     local dir=$1
     shift
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPULZAN_TESTS=OFF \
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DPULZAN_BENCH=ON "$@" >/dev/null
 }
 echo "building the program and the reference..." >&2

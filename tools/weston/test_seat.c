@@ -20,14 +20,23 @@
  *     weston --backend=headless-backend.so --modules=/path/test_seat.so ...
  */
 #include <fcntl.h>
-#include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
+#include <libweston/version.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
-#include <weston.h>
+/* Up to libweston 10 the desktop part was a library of its own. */
+#if WESTON_VERSION_MAJOR >= 11
+#include <libweston/desktop.h>
+#else
+#include <libweston-desktop/libweston-desktop.h>
+#endif
+
+/* The entry point weston calls in a module; declared by weston's own header,
+ * which not every release installs. */
+int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]);
 
 /* Exported by libweston, declared only in its private backend header. */
 void weston_seat_init(struct weston_seat* seat, struct weston_compositor* ec,

@@ -5,6 +5,7 @@
 #include "ui/qt/qt_platform.h"
 
 #include <QApplication>
+#include <cstdlib>
 
 namespace ui::qt {
 
@@ -19,6 +20,9 @@ void Run(QtPlatform& platform) {
     platform.forms.Start();
     QApplication::exec();
     platform.runtime->End();
+    // End leaves the process. GCC 12 guesses at the call's target at -O3 and
+    // then cannot see that every path ends there.
+    std::abort();
 }
 
 }  // namespace ui::qt
