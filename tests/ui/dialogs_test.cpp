@@ -198,8 +198,9 @@ TEST_F(OptionsTest, TheFirstKeyTypedReplacesTheLevel) {
         StartingLevel = c.level;
         WhenModal([&c](QWidget* w) {
             auto* o = static_cast<ui::qt::OptionsForm*>(w);
-            QApplication::setActiveWindow(o);  // as the window manager does
-            if (QApplication::focusWidget() != o->txtStartingLevel) {
+            o->activateWindow();  // as the window manager does
+            if (!QTest::qWaitForWindowActive(o) ||
+                QApplication::focusWidget() != o->txtStartingLevel) {
                 ADD_FAILURE() << "the level box has not the focus";
                 o->command1->click();
                 return;
