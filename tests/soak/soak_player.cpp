@@ -32,7 +32,8 @@
 
 #include "game/game_state.h"
 #include "ui/qt/application.h"
-#include "ui/qt/forms.h"
+#include "ui/qt/dialogs.h"
+#include "ui/qt/main_form.h"
 #include "ui/qt/qt_platform.h"
 
 namespace {

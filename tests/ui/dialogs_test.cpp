@@ -22,7 +22,8 @@
 #include "store/high_scores.h"
 #include "ui/high_score_dialog.h"
 #include "ui/main_window.h"
-#include "ui/qt/forms.h"
+#include "ui/qt/dialogs.h"
+#include "ui/qt/main_form.h"
 
 namespace {
 

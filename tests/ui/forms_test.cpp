@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "qt_fixture.h"
-#include "ui/qt/forms.h"
+#include "ui/qt/dialogs.h"
 #include "ui/qt/layouts.h"
+#include "ui/qt/main_form.h"
 #include "ui/qt/twips.h"
 
 namespace {

@@ -26,8 +26,9 @@
 #include "qt_fixture.h"
 #include "ui/draw_board.h"
 #include "ui/main_window.h"
-#include "ui/qt/forms.h"
+#include "ui/qt/dialogs.h"
 #include "ui/qt/keys.h"
+#include "ui/qt/main_form.h"
 #include "ui/qt/pictures.h"
 
 namespace {

@@ -36,7 +36,8 @@
 #include "game/game_state.h"
 #include "tools/perf/spin_runtime.h"
 #include "ui/qt/application.h"
-#include "ui/qt/forms.h"
+#include "ui/qt/dialogs.h"
+#include "ui/qt/main_form.h"
 #include "ui/qt/qt_platform.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // its client area and one row per control, in the order the controls are
 // built (which is also their tab order and their stacking order, later rows
 // above earlier ones). Places and sizes are in twips, within the client area,
-// as the forms were designed; the builder in forms.cpp reads these tables and
+// as the forms were designed; the builder in controls.cpp reads these tables and
 // nothing else for where a control goes and what it says.
 #pragma once
 

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/qt/forms.h"
+#include "ui/qt/dialogs.h"
+#include "ui/qt/main_form.h"
 #include "ui/qt/pictures.h"
 
 namespace ui::qt {

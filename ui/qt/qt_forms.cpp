@@ -17,7 +17,8 @@
 
 #include "host/host.h"
 #include "ui/main_window.h"
-#include "ui/qt/forms.h"
+#include "ui/qt/dialogs.h"
+#include "ui/qt/main_form.h"
 #include "ui/qt/twips.h"
 #include "ui/splash.h"
 

@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The game's dialogs: the splash, the options, the high scores, About and
+// Instructions. Each is built from its layout table and forwards its
+// buttons to the form logic (frmSplash, frmOptions) or hides itself.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+#include "ui/qt/form.h"
+
+namespace ui::qt {
+
+class SplashForm : public Form {
+    Q_OBJECT
+  public:
+    SplashForm();
+    QLabel* image1;
+    QLabel* label5;  // "Pulzan32"
+    QLabel* label3;  // "Versión 1.00"
+    QLabel* label4;  // "Fechu por Quen Ardolay"
+    QLabel* label2;  // empty, centred
+    QPushButton* cmdOk;
+};
+
+class OptionsForm : public Form {
+    Q_OBJECT
+  public:
+    explicit OptionsForm(QWidget* parent);
+    QLabel* label1;
+    QLineEdit* txtStartingLevel;  // its check boxes are found by their rows' names
+    QPushButton* cmdOk;
+    QPushButton* command1;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};
+
+class HighScoreForm : public Form {
+    Q_OBJECT
+  public:
+    explicit HighScoreForm(QWidget* parent);
+    std::array<QLabel*, 5> label1{};    // "1." .. "5."
+    std::array<QLabel*, 6> lblName{};   // 1..5
+    std::array<QLabel*, 6> lblScore{};  // 1..5
+    QLabel* image1;
+    QPushButton* cmdOk;
+};
+
+class AboutForm : public Form {
+    Q_OBJECT
+  public:
+    explicit AboutForm(QWidget* parent);
+    QLabel *label1, *label2, *label3, *label4;
+    QLabel* image1;
+    QPushButton* cmdOk;
+};
+
+class InstructForm : public Form {
+    Q_OBJECT
+  public:
+    explicit InstructForm(QWidget* parent);
+    QLabel *label1, *label2, *label3, *label4, *label5;
+    QLabel* image1;
+    QPushButton* cmdOk;
+};
+
+}  // namespace ui::qt
