@@ -199,9 +199,15 @@ TEST_F(OptionsTest, TheFirstKeyTypedReplacesTheLevel) {
         StartingLevel = c.level;
         WhenModal([&c](QWidget* w) {
             auto* o = static_cast<ui::qt::OptionsForm*>(w);
-            o->activateWindow();  // as the window manager does
-            if (!QTest::qWaitForWindowActive(o) ||
-                QApplication::focusWidget() != o->txtStartingLevel) {
+            // The offscreen platform does not activate a dialog shown a
+            // second time; this does at once what a window manager does.
+            // Qt 6.8 deprecates the call, which has no stand-in that acts
+            // at once.
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QApplication::setActiveWindow(o);
+            QT_WARNING_POP
+            if (QApplication::focusWidget() != o->txtStartingLevel) {
                 ADD_FAILURE() << "the level box has not the focus";
                 o->command1->click();
                 return;
