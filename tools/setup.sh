@@ -33,11 +33,15 @@ PULZAN_CHROOT_PACKAGES=(debootstrap)
 # prints the package's name, or nothing when apt does not know one.
 pulzan_weston_dev_package() {
     # The one installed, else the newest libweston-N-dev that apt offers.
-    {
-        dpkg-query -W -f='${Package} ${Status}\n' 'libweston-*-dev' 2>/dev/null |
-            awk '/install ok installed/ { print $1 }'
-        apt-cache pkgnames libweston- 2>/dev/null
-    } | grep -E '^libweston-[0-9]+-dev$' | sort -t- -k2,2n -u | tail -n 1
+    local pattern='^libweston-[0-9]+-dev$'
+    local installed
+    installed=$(dpkg-query -W -f='${Package} ${Status}\n' 'libweston-*-dev' 2>/dev/null |
+        awk '/install ok installed/ { print $1 }' | grep -E "$pattern" | sort -t- -k2,2n | tail -n 1)
+    if [ -n "$installed" ]; then
+        printf '%s\n' "$installed"
+        return 0
+    fi
+    apt-cache pkgnames libweston- 2>/dev/null | grep -E "$pattern" | sort -t- -k2,2n -u | tail -n 1
 }
 
 # pulzan_packages build|test|chroot: the names of one list, one a line, with
