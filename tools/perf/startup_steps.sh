@@ -13,14 +13,18 @@
 #
 #     tools/perf/startup_steps.sh [BUILD_DIR [N]]
 #
-# BUILD_DIR (default build/release) must hold pulzan32, pulzan_text_window,
-# pulzan_startup and pulzan_startup_steps.
+# BUILD_DIR (default build/release, configured with the benchmarks on, as the
+# release preset is) is where it builds pulzan32, pulzan_text_window,
+# pulzan_startup and pulzan_startup_steps first; the default build leaves the
+# last three out.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/xvfb.sh
 source tools/perf/measuring_home.sh
 build=$(realpath "${1:-build/release}")
 runs=${2:-21}
+cmake --build "$build" --target pulzan32 pulzan_text_window pulzan_startup pulzan_startup_steps \
+    >/dev/null
 
 tmp=$(mktemp -d /tmp/pulzan-steps-XXXXXX)
 cleanup() {
