@@ -19,25 +19,20 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
+#include "support/file_helpers.h"
 
 namespace {
 
 constexpr const char* kLibraries[] = {"libSDL2_mixer-2.0.so", "libSDL2-2.0.so", "libfluidsynth.so",
                                       "libasound.so"};
 
-std::string Maps() {
-    std::ifstream in("/proc/self/maps");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // True when every library's mapping is as `mapped` says.
 bool Check(bool mapped, const char* when) {
-    const std::string maps = Maps();
+    const std::string maps = ReadFile("/proc/self/maps");
     bool ok = true;
     for (const char* lib : kLibraries) {
         if ((maps.find(lib) != std::string::npos) != mapped) {
@@ -100,7 +95,7 @@ int main(int argc, char** argv) {
         host::sdl::Shutdown();
         host::sdl::PlayWave(argv[3]);  // tried afresh after a shutdown: still nothing
         host::sdl::Shutdown();
-        if (Maps().find(kLibraries[0]) != std::string::npos) {
+        if (ReadFile("/proc/self/maps").find(kLibraries[0]) != std::string::npos) {
             std::fprintf(stderr, "SDL2_mixer mapped\n");
             return 1;
         }

@@ -22,13 +22,13 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
+#include "support/file_helpers.h"
 #include "support/level_wave.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +51,7 @@ void WriteShortTune(const fs::path& path) {
         16);
     std::string b("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00\x00", 21);
     b += static_cast<char>(track.size());
-    std::ofstream(path, std::ios::binary) << b << track;
+    WriteFile(path, b + track);
 }
 
 constexpr std::uintmax_t kGiB = 1u << 30;
@@ -59,24 +59,17 @@ constexpr std::uintmax_t kGiB = 1u << 30;
 // A wave file of 1 GiB whose header announces all of it, sparse so that it
 // takes no room on the disk.
 void WriteHugeWave(const fs::path& path) {
-    std::ofstream(path, std::ios::binary) << std::string(
-        "RIFF\xf8\xff\xff\x3f"
-        "WAVEfmt \x10\0\0\0\x01\0\x01\0"
-        "\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\xd4\xff\xff\x3f",
-        44);
+    WriteFile(path, std::string("RIFF\xf8\xff\xff\x3f"
+                                "WAVEfmt \x10\0\0\0\x01\0\x01\0"
+                                "\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\xd4\xff\xff\x3f",
+                                44));
     fs::resize_file(path, kGiB);
 }
 
 // A MIDI tune of 1 GiB, one track announcing all of it, sparse as well.
 void WriteHugeTune(const fs::path& path) {
-    std::ofstream(path, std::ios::binary)
-        << std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\x3f\xff\xff\xea", 22);
+    WriteFile(path, std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\x3f\xff\xff\xea", 22));
     fs::resize_file(path, kGiB);
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string Quoted(const fs::path& p) {
@@ -109,7 +102,7 @@ std::size_t EndOfLevelRun(const Samples& s, int level) {
 bool DeviceThreadRuns() {
     std::error_code ec;
     for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        if (ReadAll(task.path() / "comm").rfind("SDLAudioP", 0) == 0) {
+        if (ReadFile(task.path() / "comm").rfind("SDLAudioP", 0) == 0) {
             return true;
         }
     }
@@ -212,7 +205,7 @@ class SdlAudio : public ::testing::Test {
         const fs::path log = dir_ / "probe.log";
         cmd += " >'" + log.string() + "' 2>&1";
         const int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(log)};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(log)};
     }
 
     fs::path dir_, out_;
@@ -252,10 +245,9 @@ TEST_F(SdlAudio, WaveFileIsFoundByItsPath) {
 }
 
 TEST_F(SdlAudio, UnplayableWaveGivesTheDefaultSound) {
-    std::ofstream(dir_ / "empty.wav").close();
-    std::ofstream(dir_ / "text.wav") << "not a wave file at all, just some words in it\n";
-    std::ofstream(dir_ / "cut.wav", std::ios::binary)
-        << std::string("RIFF\x24\x10\x00\x00WAVEfmt ", 16);
+    WriteFile(dir_ / "empty.wav", "");
+    WriteFile(dir_ / "text.wav", "not a wave file at all, just some words in it\n");
+    WriteFile(dir_ / "cut.wav", std::string("RIFF\x24\x10\x00\x00WAVEfmt ", 16));
     WriteHugeWave(dir_ / "huge.wav");
     for (const char* name : {"missing.wav", "empty.wav", "text.wav", "cut.wav", "huge.wav"}) {
         SCOPED_TRACE(name);
@@ -448,9 +440,9 @@ TEST_F(SdlAudio, FailingCommandsChangeNothingAndSayNothing) {
     EXPECT_TRUE(Audible(NextSamples(Output().size() + 16384, 44100)));
 
     // Damaged tunes: the sound libraries' complaints stay off the terminal.
-    const std::string good = ReadAll(kData / "Pulzan32.mid");
-    std::ofstream(dir_ / "cut.mid", std::ios::binary) << good.substr(0, 2000);
-    std::ofstream(dir_ / "junk.mid", std::ios::binary) << "MThd but nothing a player could use";
+    const std::string good = ReadFile(kData / "Pulzan32.mid");
+    WriteFile(dir_ / "cut.mid", good.substr(0, 2000));
+    WriteFile(dir_ / "junk.mid", "MThd but nothing a player could use");
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     for (const char* name : {"cut.mid", "junk.mid"}) {

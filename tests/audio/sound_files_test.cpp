@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "support/file_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -28,11 +28,6 @@ const fs::path kBuild = PULZAN_BUILD_DIR;
 
 const char* const kFiles[] = {"Sound1.wav", "Sound2.wav", "Sound3.wav", "Sound4.wav",
                               "Sound5.wav", "Sound6.wav", "Sound7.wav", "Pulzan32.mid"};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::uint32_t LE(const std::string& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
@@ -65,7 +60,7 @@ struct Wave {
 
 // Reads a RIFF/WAVE file, checking its chunk structure on the way.
 Wave ReadWave(const fs::path& path) {
-    const std::string b = ReadAll(path);
+    const std::string b = ReadFile(path);
     Wave w;
     EXPECT_GE(b.size(), 44u) << path;
     if (b.size() < 44) {
@@ -180,7 +175,7 @@ std::uint32_t VarLen(const std::string& b, std::size_t& at) {
 }
 
 Tune ReadTune(const fs::path& path) {
-    const std::string b = ReadAll(path);
+    const std::string b = ReadFile(path);
     Tune t;
     EXPECT_EQ(b.substr(0, 4), "MThd");
     EXPECT_EQ(BE(b, 4, 4), 6u);
@@ -253,7 +248,7 @@ TEST(SoundFiles, TuneIsAStandardMidiFileOfTwoMinutesAndAHalf) {
 TEST(SoundFiles, BuildCopiesThemBesideTheExecutable) {
     for (const char* name : kFiles) {
         EXPECT_TRUE(fs::is_regular_file(kBuild / name)) << name;
-        EXPECT_EQ(ReadAll(kBuild / name), ReadAll(kData / name)) << name;
+        EXPECT_EQ(ReadFile(kBuild / name), ReadFile(kData / name)) << name;
     }
 }
 
@@ -265,9 +260,9 @@ TEST(SoundFiles, GeneratorReproducesTheCommittedFiles) {
         std::string("\"") + PULZAN_SOUNDS_TOOL + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* name : kFiles) {
-        const std::string made = ReadAll(dir / name);
+        const std::string made = ReadFile(dir / name);
         EXPECT_FALSE(made.empty()) << name;
-        EXPECT_TRUE(made == ReadAll(kData / name)) << name << " differs from data/";
+        EXPECT_TRUE(made == ReadFile(kData / name)) << name << " differs from data/";
     }
     fs::remove_all(dir);
 }

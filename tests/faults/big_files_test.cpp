@@ -18,9 +18,6 @@
 
 namespace {
 
-using faults::ReadBytes;
-using faults::WriteBytes;
-
 constexpr std::size_t kHuge = 100u << 20;
 // More than any one load or save of the game may read from one file.
 constexpr std::size_t kReadBound = 1u << 20;
@@ -132,12 +129,12 @@ TEST_F(BigFilesTest, ScoreFilesOfAHundredMegabytes) {
         EXPECT_TRUE(faults::CurrentTable() == c.table) << c.name;
         EXPECT_EQ(Identity(s.scores()), before) << c.name << ": loading changes nothing";
 
-        faults::EndGameWith(h, 1000, "Top");
+        EndGameWith(h, 1000, "Top");
         std::string expected = "Top:1000\r\n";
         for (int i = 0; i < 4; ++i) {
             expected += c.table[i].name + ":" + std::to_string(int(c.table[i].score)) + "\r\n";
         }
-        EXPECT_TRUE(ReadBytes(s.scores()) == expected) << c.name;
+        EXPECT_TRUE(ReadFile(s.scores()) == expected) << c.name;
     }
 }
 

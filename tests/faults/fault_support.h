@@ -4,7 +4,7 @@
 
 // What the fault tests share: a scratch directory laid out as the game's
 // directories, the two versions of the table and the options that the save
-// loop alternates between, file access at byte level, and ways to make a
+// loop alternates between, and ways to make a
 // directory full or read-only that hold against root (a private mount
 // namespace with a small tmpfs or a read-only bind mount; or a child that
 // drops to the user nobody).
@@ -17,8 +17,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +24,8 @@
 #include "game/game_state.h"
 #include "host/scripted_host.h"
 #include "store/high_scores.h"
+#include "support/end_game.h"
+#include "support/file_helpers.h"
 #include "support/score_table.h"
 
 namespace faults {
@@ -71,27 +71,6 @@ inline Table TableOf(const Version& v) {
         t.push_back({v.names[i], v.scores[i]});
     }
     return t;
-}
-
-// Ends a game with score; the input box answers name.
-inline void EndGameWith(host::ScriptedHost& h, int score, const std::string& name) {
-    game::Game.Score = score;
-    h.onInputBox = [name](const std::string&, const std::string&) { return name; };
-    store::CheckHighScore();
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline bool Exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
 }
 
 // Names in dir that start with "." and hold ".tmp": the temporary files of
@@ -143,6 +122,13 @@ class Scratch {
     std::string scores() const { return app() + "/scores.lst"; }
     std::string userScores() const { return data() + "/scores.lst"; }
     std::string ini() const { return config() + "/Pulzan32.ini"; }
+
+    // Points a scripted host's program, settings and user-data directories here.
+    void Aim(host::ScriptedHost& h) const {
+        h.appPath = app();
+        h.configDir = config();
+        h.userDataDir = data();
+    }
 
     // A tmpfs of the given size at path (made if needed). False when this
     // process may not mount.

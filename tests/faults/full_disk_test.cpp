@@ -17,21 +17,15 @@
 
 #include "fault_support.h"
 #include "store/settings.h"
+#include "support/scripted_test.h"
 
 namespace {
 
 using faults::Entry;
 using faults::kVersions;
-using faults::ReadBytes;
 
-class FullDiskTest : public ::testing::Test {
+class FullDiskTest : public ScriptedTest {
   protected:
-    FullDiskTest() {
-        game::ResetModule();
-        host::Set(&h);
-    }
-    ~FullDiskTest() override { host::Set(nullptr); }
-
     // Plays the run on the disk at base: files of the first version are
     // saved, then fill() leaves no room, two games end with entries and the
     // options change, then release() makes room and one more game ends.
@@ -40,8 +34,8 @@ class FullDiskTest : public ::testing::Test {
         h.appPath = base + "/app";
         h.configDir = base + "/config";
         h.userDataDir = base + "/data";
-        const std::string scores = h.appPath + "/scores.lst";
-        const std::string ini = h.configDir + "/Pulzan32.ini";
+        const std::string scores = Scores();
+        const std::string ini = Ini();
         const std::string emptyConfig = base + "/config-new";
         for (const std::string& dir : {h.appPath, h.configDir, emptyConfig}) {
             std::filesystem::create_directories(dir);
@@ -49,8 +43,8 @@ class FullDiskTest : public ::testing::Test {
         faults::Apply(kVersions[0]);
         store::SaveHighScores();
         store::SaveSettings();
-        const std::string scoresBefore = ReadBytes(scores);
-        const std::string iniBefore = ReadBytes(ini);
+        const std::string scoresBefore = ReadFile(scores);
+        const std::string iniBefore = ReadFile(ini);
         ASSERT_FALSE(scoresBefore.empty());
         ASSERT_FALSE(iniBefore.empty());
 
@@ -59,23 +53,23 @@ class FullDiskTest : public ::testing::Test {
         store::LoadSettings();
         store::LoadHighScores();
         EXPECT_EQ(faults::CurrentTable(), faults::TableOf(kVersions[0]));
-        faults::EndGameWith(h, 450, "Zoe");
-        EXPECT_EQ(ReadBytes(scores), scoresBefore);
-        faults::EndGameWith(h, 250, "Xuan");  // the load at game end keeps Zoe
+        EndGameWith(h, 450, "Zoe");
+        EXPECT_EQ(ReadFile(scores), scoresBefore);
+        EndGameWith(h, 250, "Xuan");  // the load at game end keeps Zoe
         const faults::Table run = {
             {"Ana", 500}, {"Zoe", 450}, {"Bea", 400}, {"Cris", 300}, {"Xuan", 250}};
         EXPECT_EQ(faults::CurrentTable(), run);
         store::LoadHighScores();
         EXPECT_EQ(faults::CurrentTable(), run);
-        EXPECT_EQ(ReadBytes(scores), scoresBefore);
-        EXPECT_FALSE(faults::Exists(h.userDataDir + "/scores.lst"));
+        EXPECT_EQ(ReadFile(scores), scoresBefore);
+        EXPECT_FALSE(Exists(h.userDataDir + "/scores.lst"));
 
         // The options dialog's OK: the save fails, the options stay.
         EXPECT_EQ(game::StartingLevel, 3);
         game::StartingLevel = 7;
         game::FillLines = false;
         store::SaveSettings();
-        EXPECT_EQ(ReadBytes(ini), iniBefore);
+        EXPECT_EQ(ReadFile(ini), iniBefore);
         EXPECT_EQ(game::StartingLevel, 7);
         EXPECT_FALSE(game::FillLines);
 
@@ -83,7 +77,7 @@ class FullDiskTest : public ::testing::Test {
         h.configDir = emptyConfig;
         store::LoadSettings();
         EXPECT_EQ(game::StartingLevel, 0);
-        EXPECT_FALSE(faults::Exists(emptyConfig + "/Pulzan32.ini"));
+        EXPECT_FALSE(Exists(emptyConfig + "/Pulzan32.ini"));
         h.configDir = base + "/config";
         game::StartingLevel = 7;
 
@@ -92,14 +86,13 @@ class FullDiskTest : public ::testing::Test {
         }
 
         release();
-        faults::EndGameWith(h, 260, "Pin");
+        EndGameWith(h, 260, "Pin");
         store::SaveSettings();
-        EXPECT_EQ(ReadBytes(scores), "Ana:500\r\nZoe:450\r\nBea:400\r\nCris:300\r\nPin:260\r\n");
+        EXPECT_EQ(ReadFile(scores), "Ana:500\r\nZoe:450\r\nBea:400\r\nCris:300\r\nPin:260\r\n");
         store::LoadSettings();
         EXPECT_EQ(game::StartingLevel, 7);
     }
 
-    host::ScriptedHost h;
     faults::Scratch s;
 };
 

@@ -55,13 +55,6 @@ pid_t StartSaveLoop(const std::string& dir, const std::string& tmp) {
     return pid;
 }
 
-// Points a scripted host at the directories of s.
-void Aim(host::ScriptedHost& h, const faults::Scratch& s) {
-    h.appPath = s.app();
-    h.configDir = s.config();
-    h.userDataDir = s.data();
-}
-
 TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
     faults::Scratch s;
     faults::Scratch ref;
@@ -69,20 +62,20 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
     host::Set(&h);
 
     // What whole saves write: the two score files and the two settings files.
-    Aim(h, ref);
+    ref.Aim(h);
     std::set<std::string> wholeScores, wholeSettings;
     for (const faults::Version& v : {kVersions[1], kVersions[0]}) {
         faults::Apply(v);
         store::SaveHighScores();
         store::SaveSettings();
-        wholeScores.insert(faults::ReadBytes(ref.scores()));
-        wholeSettings.insert(faults::ReadBytes(ref.ini()));
+        wholeScores.insert(ReadFile(ref.scores()));
+        wholeSettings.insert(ReadFile(ref.ini()));
     }
     ASSERT_EQ(wholeScores.size(), 2u);
     ASSERT_EQ(wholeSettings.size(), 2u);
 
     // The files start as the first version.
-    Aim(h, s);
+    s.Aim(h);
     faults::Apply(kVersions[0]);
     store::SaveHighScores();
     store::SaveSettings();
@@ -102,9 +95,9 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
-        const std::string scores = faults::ReadBytes(s.scores());
+        const std::string scores = ReadFile(s.scores());
         ASSERT_TRUE(wholeScores.count(scores)) << "kill " << kill << ": " << scores;
-        const std::string ini = faults::ReadBytes(s.ini());
+        const std::string ini = ReadFile(s.ini());
         ASSERT_TRUE(wholeSettings.count(ini)) << "kill " << kill << ": " << ini;
         const std::size_t scoreTemps = faults::Temporaries(s.app()).size();
         const std::size_t settingsTemps = faults::Temporaries(s.config()).size();
@@ -117,7 +110,7 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
     // the kill leaves a temporary file.
     EXPECT_LE(mostScoreTemps, 1u);
     EXPECT_LE(mostSettingsTemps, 1u);
-    EXPECT_FALSE(faults::Exists(s.userScores())) << "the program directory could be written";
+    EXPECT_FALSE(Exists(s.userScores())) << "the program directory could be written";
 
     // The next save clears the last one's, and the files read as one version.
     store::LoadHighScores();
@@ -126,7 +119,7 @@ TEST(KillTest, EveryFileIsWholeAfterEachOfManyKillsMidSave) {
     store::SaveSettings();
     EXPECT_TRUE(faults::Temporaries(s.app()).empty());
     EXPECT_TRUE(faults::Temporaries(s.config()).empty());
-    EXPECT_TRUE(wholeScores.count(faults::ReadBytes(s.scores())));
+    EXPECT_TRUE(wholeScores.count(ReadFile(s.scores())));
     host::Set(nullptr);
 }
 

@@ -112,9 +112,7 @@ TEST_F(NonRegularFilesTest, TheGameStartsAndSavesAround) {
         for (const auto place :
              {&faults::Scratch::ini, &faults::Scratch::scores, &faults::Scratch::userScores}) {
             faults::Scratch fresh;
-            h.appPath = fresh.app();
-            h.configDir = fresh.config();
-            h.userDataDir = fresh.data();
+            fresh.Aim(h);
             const std::string at = (fresh.*place)();
             Make(k.kind, at);
             const mode_t type = TypeAt(at);
@@ -128,7 +126,7 @@ TEST_F(NonRegularFilesTest, TheGameStartsAndSavesAround) {
                 if (!(faults::CurrentTable() == faults::Table(5, faults::Entry{"Naide", 0}))) {
                     failed += "table not the defaults\n";
                 }
-                faults::EndGameWith(h, 70, "Ana");
+                EndGameWith(h, 70, "Ana");
                 game::ResetModule();  // a new start
                 store::LoadHighScores();
                 if (!(faults::CurrentTable()[0] == faults::Entry{"Ana", 70})) {

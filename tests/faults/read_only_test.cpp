@@ -24,11 +24,11 @@
 
 #include "fault_support.h"
 #include "store/settings.h"
+#include "support/scripted_test.h"
 
 namespace {
 
 using faults::kVersions;
-using faults::ReadBytes;
 
 struct Case {
     const char* name;
@@ -58,17 +58,12 @@ struct Checks {
     }
 };
 
-class ReadOnlyTest : public ::testing::Test {
+class ReadOnlyTest : public ScriptedTest {
   protected:
-    ReadOnlyTest() { host::Set(&h); }
-    ~ReadOnlyTest() override { host::Set(nullptr); }
-
     // Lays out the files of the first version in a fresh scratch tree.
     void Prepare(const faults::Scratch& s, const Case& c) {
         game::ResetModule();
-        h.appPath = s.app();
-        h.configDir = s.config();
-        h.userDataDir = s.data();
+        s.Aim(h);
         faults::Apply(kVersions[0]);
         store::SaveHighScores();
         if (c.iniExists) {
@@ -80,8 +75,8 @@ class ReadOnlyTest : public ::testing::Test {
     // A run of the game on the prepared tree.
     Checks Play(const faults::Scratch& s, const Case& c) {
         Checks check;
-        const std::string scoresBefore = ReadBytes(s.scores());
-        const std::string iniBefore = ReadBytes(s.ini());
+        const std::string scoresBefore = ReadFile(s.scores());
+        const std::string iniBefore = ReadFile(s.ini());
         const bool scoresWritable = !c.appDir && !c.scoresFile;
 
         store::LoadSettings();
@@ -90,17 +85,17 @@ class ReadOnlyTest : public ::testing::Test {
         store::LoadHighScores();
         check.Equal(faults::CurrentTable(), faults::TableOf(kVersions[0]), "table read");
 
-        faults::EndGameWith(h, 450, "Zoe");
-        faults::EndGameWith(h, 250, "Xuan");
+        EndGameWith(h, 450, "Zoe");
+        EndGameWith(h, 250, "Xuan");
         const faults::Table run = {
             {"Ana", 500}, {"Zoe", 450}, {"Bea", 400}, {"Cris", 300}, {"Xuan", 250}};
         check.Equal(faults::CurrentTable(), run, "table after two games");
         store::LoadHighScores();
         check.Equal(faults::CurrentTable(), run, "table loaded again");
         if (!scoresWritable) {
-            check.Equal(ReadBytes(s.scores()), scoresBefore, "score file");
+            check.Equal(ReadFile(s.scores()), scoresBefore, "score file");
             // The user's copy takes the table where it can be written.
-            check.Equal(faults::Exists(s.userScores()), !c.dataDir, "user copy exists");
+            check.Equal(Exists(s.userScores()), !c.dataDir, "user copy exists");
         }
 
         game::StartingLevel = 7;
@@ -109,8 +104,8 @@ class ReadOnlyTest : public ::testing::Test {
         check.Equal(game::StartingLevel, 7.0, "level kept");
         check.Equal(game::HideSplash, false, "splash option kept");
         if (c.configDir || c.iniFile) {
-            check.Equal(ReadBytes(s.ini()), iniBefore, "settings file");
-            check.Equal(faults::Exists(s.ini()), c.iniExists, "settings file exists");
+            check.Equal(ReadFile(s.ini()), iniBefore, "settings file");
+            check.Equal(Exists(s.ini()), c.iniExists, "settings file exists");
         }
 
         for (const std::string& dir : {s.app(), s.config(), s.data()}) {
@@ -118,8 +113,6 @@ class ReadOnlyTest : public ::testing::Test {
         }
         return check;
     }
-
-    host::ScriptedHost h;
 };
 
 TEST_F(ReadOnlyTest, BehindReadOnlyBindMounts) {
@@ -157,7 +150,7 @@ TEST_F(ReadOnlyTest, ForAnOrdinaryUser) {
         // from the user.
         ::chmod(s.root.c_str(), 0755);
         for (const std::string& path : {s.app(), s.data(), s.config(), s.scores(), s.ini()}) {
-            if (faults::Exists(path) && ::chown(path.c_str(), uid, gid) != 0) {
+            if (Exists(path) && ::chown(path.c_str(), uid, gid) != 0) {
                 FAIL() << "chown " << path;
             }
         }
@@ -203,12 +196,10 @@ TEST_F(ReadOnlyTest, AnUnusableUserCopyDoesNotBlockTheSaves) {
     ASSERT_NE(nobody, nullptr) << "no user nobody";
     for (const mode_t mode : {0000, 0444}) {
         faults::Scratch s;
-        h.appPath = s.app();
-        h.configDir = s.config();
-        h.userDataDir = s.data();
+        s.Aim(h);
         ::chmod(s.root.c_str(), 0755);
-        faults::WriteBytes(s.scores(), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n");
-        faults::WriteBytes(s.userScores(), "Old:50\r\n");
+        WriteFile(s.scores(), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n");
+        WriteFile(s.userScores(), "Old:50\r\n");
         // The user's copy was the one in use: it was written last.
         std::filesystem::last_write_time(
             s.scores(),
@@ -230,8 +221,8 @@ TEST_F(ReadOnlyTest, AnUnusableUserCopyDoesNotBlockTheSaves) {
                 Checks check;
                 game::ResetModule();
                 store::LoadHighScores();
-                faults::EndGameWith(h, 450, "Zoe");
-                faults::EndGameWith(h, 250, "Xuan");
+                EndGameWith(h, 450, "Zoe");
+                EndGameWith(h, 250, "Xuan");
                 game::ResetModule();  // the next start
                 store::LoadHighScores();
                 check.Equal(faults::CurrentTable(), run, "table at the next start");

@@ -7,25 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "fault_support.h"
-#include "game/game_state.h"
-#include "host/scripted_host.h"
+#include "support/scripted_test.h"
 
 namespace faults {
 
 // A test on the scripted host whose program, settings and user-data
 // directories are those of a scratch directory, with the module data as at
 // program start.
-class ScratchGameTest : public ::testing::Test {
+class ScratchGameTest : public ScriptedTest {
   protected:
-    ScratchGameTest() {
-        game::ResetModule();
-        host::Set(&h);
-        h.appPath = s.app();
-        h.configDir = s.config();
-        h.userDataDir = s.data();
-    }
-    ~ScratchGameTest() override { host::Set(nullptr); }
-    host::ScriptedHost h;
+    ScratchGameTest() { s.Aim(h); }
     Scratch s;
 };
 

@@ -78,8 +78,8 @@ void PlayAs(host::ScriptedHost& h, uid_t uid, gid_t gid, bool games, const fault
             game::ResetModule();
             store::LoadHighScores();
             if (games) {
-                faults::EndGameWith(h, 450, "Zoe");
-                faults::EndGameWith(h, 250, "Xuan");
+                EndGameWith(h, 450, "Zoe");
+                EndGameWith(h, 250, "Xuan");
                 store::LoadHighScores();
             }
             const faults::Table table = faults::CurrentTable();
@@ -105,8 +105,8 @@ TEST_F(TwoCopiesTest, ThePlayerKeepsTheEntriesOfBothCopies) {
         h.appPath = dirs.app();
         h.userDataDir = dirs.data();
         ::chmod(dirs.root.c_str(), 0755);
-        faults::WriteBytes(dirs.userScores(), c.user);
-        faults::WriteBytes(dirs.scores(), c.app);
+        WriteFile(dirs.userScores(), c.user);
+        WriteFile(dirs.scores(), c.app);
         std::filesystem::last_write_time(
             dirs.scores(),
             std::filesystem::last_write_time(dirs.userScores()) + std::chrono::seconds(10));
@@ -125,7 +125,7 @@ TEST_F(TwoCopiesTest, ThePlayerKeepsTheEntriesOfBothCopies) {
         PlayAs(h, uid, gid, true, c.run, std::string(c.name) + ": the run");
         PlayAs(h, uid, gid, false, c.next, std::string(c.name) + ": the next start");
         if (c.userKept) {
-            EXPECT_EQ(faults::ReadBytes(dirs.userScores()), c.user) << c.name;
+            EXPECT_EQ(ReadFile(dirs.userScores()), c.user) << c.name;
         }
     }
 }

@@ -58,9 +58,7 @@ class RealTimeHost : public host::ScriptedHost {
 [[noreturn]] void Play(const faults::Scratch& dirs, int player, int toOther, int fromOther) {
     ::alarm(120);  // a player that waits for ever fails the test instead of stopping it
     RealTimeHost h;
-    h.appPath = dirs.app();
-    h.configDir = dirs.config();
-    h.userDataDir = dirs.data();
+    dirs.Aim(h);
     host::Set(&h);
     game::ResetModule();
     for (int round = 0; round < kRounds; ++round) {
@@ -90,7 +88,7 @@ TEST_F(TwoPlayersTest, NoEntryIsLostWhenTwoCopiesSaveAtOnce) {
             // A file in the place of the program directory: the table lives
             // in the user's data directory.
             std::filesystem::remove_all(dirs.app());
-            faults::WriteBytes(dirs.app(), "not a directory");
+            WriteFile(dirs.app(), "not a directory");
         }
         int aToB[2], bToA[2];
         ASSERT_EQ(::pipe(aToB), 0);
@@ -113,13 +111,11 @@ TEST_F(TwoPlayersTest, NoEntryIsLostWhenTwoCopiesSaveAtOnce) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         }
 
-        h.appPath = dirs.app();
-        h.configDir = dirs.config();
-        h.userDataDir = dirs.data();
+        dirs.Aim(h);
         game::ResetModule();
         store::LoadHighScores();
         const faults::Table table = faults::CurrentTable();
-        EXPECT_EQ(faults::Exists(dirs.userScores()), readOnlyApp);
+        EXPECT_EQ(Exists(dirs.userScores()), readOnlyApp);
         // Every entry that scores above the last of the final table is in it.
         for (int round = 0; round < kRounds; ++round) {
             for (int player = 0; player < 2; ++player) {
@@ -140,8 +136,8 @@ TEST_F(TwoPlayersTest, ALockThatIsNeverFreedDoesNotStopTheSave) {
     store::LoadHighScores();
     host::FileLock other(s.app());
     ASSERT_TRUE(other.TryLock());
-    faults::EndGameWith(h, 70, "Ana");
-    EXPECT_EQ(faults::ReadBytes(s.scores()).substr(0, 9), "Ana:70\r\nN");
+    EndGameWith(h, 70, "Ana");
+    EXPECT_EQ(ReadFile(s.scores()).substr(0, 9), "Ana:70\r\nN");
 }
 
 // Another copy's save holds the lock for seconds (a busy disk, a stopped
@@ -153,7 +149,7 @@ TEST_F(TwoPlayersTest, ASlowSaveOfAnotherCopyLosesNoEntry) {
         double writes, letsGo;  // seconds after the game's end
     } cases[] = {{10, 10}, {5, 100}};
     for (const auto& c : cases) {
-        faults::WriteBytes(s.scores(), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n");
+        WriteFile(s.scores(), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n");
         game::ResetModule();
         store::LoadHighScores();
         std::optional<host::FileLock> other(std::in_place, s.app());
@@ -163,7 +159,7 @@ TEST_F(TwoPlayersTest, ASlowSaveOfAnotherCopyLosesNoEntry) {
                 s.scores(), "Ana:500\r\nSlow:450\r\nBea:400\r\nCris:300\r\nDani:200\r\n"));
         });
         h.At(h.now + c.letsGo, [&other] { other.reset(); });
-        faults::EndGameWith(h, 350, "Fast");
+        EndGameWith(h, 350, "Fast");
         h.Advance(c.letsGo);  // whatever the other copy has still to do
         h.DoEvents();
         game::ResetModule();

@@ -13,12 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "game/game_state.h"
 #include "host/scripted_host.h"
+#include "support/file_helpers.h"
 
 #define FUZZ_CHECK(cond)                                                                  \
     do {                                                                                  \
@@ -57,15 +56,6 @@ inline host::ScriptedHost& FreshHost() {
     h.onInputBox = nullptr;
     game::ResetModule();
     return h;
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Entries of a directory other than the ones named; a save leaves no

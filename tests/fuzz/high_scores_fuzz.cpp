@@ -18,50 +18,30 @@
 #include "host/cp1252.h"
 #include "host/text_file.h"
 #include "store/high_scores.h"
+#include "support/score_table.h"
 
 namespace {
 
 using namespace game;
 
-struct Entry {
-    std::string name;
-    double score;
-    bool operator==(const Entry&) const = default;
-};
-
-std::vector<Entry> Table() {
-    std::vector<Entry> t;
-    for (int i = 1; i <= 5; ++i) {
-        t.push_back({HighNames[i], HighScores[i]});
-    }
-    return t;
-}
-
-void Scramble() {
-    for (int i = 1; i <= 5; ++i) {
-        HighNames[i] = "stale";
-        HighScores[i] = -1;
-    }
-}
-
 // Saves, then loads into a scrambled table: the same table comes back, from
 // a file of five records each ended by CR LF, and saving it again writes the
 // same bytes.
 void CheckRoundTrip(const std::string& file) {
-    const std::vector<Entry> table = Table();
+    const Table table = CurrentTable();
     store::SaveHighScores();
-    const std::string saved = fuzz::ReadFile(file);
+    const std::string saved = ReadFile(file);
     const std::vector<host::LineWithEnd> lines = host::SplitLines(saved);
     FUZZ_CHECK(lines.size() == 5);
     for (const host::LineWithEnd& l : lines) {
         FUZZ_CHECK(l.end == "\r\n");
         FUZZ_CHECK(l.text.find(':') != std::string_view::npos);
     }
-    Scramble();
+    ScrambleTable();
     store::LoadHighScores();
-    FUZZ_CHECK(Table() == table);
+    FUZZ_CHECK(CurrentTable() == table);
     store::SaveHighScores();
-    FUZZ_CHECK(fuzz::ReadFile(file) == saved);
+    FUZZ_CHECK(ReadFile(file) == saved);
 }
 
 }  // namespace
@@ -73,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string typed = in.ConsumeRandomLengthString(64);
     const std::string bytes = in.ConsumeRemainingBytesAsString();
     const std::string file = h.appPath + "/scores.lst";
-    fuzz::WriteFile(file, bytes);
+    WriteFile(file, bytes);
 
-    Scramble();
+    ScrambleTable();
     store::LoadHighScores();
-    FUZZ_CHECK(fuzz::ReadFile(file) == bytes);
-    for (const Entry& e : Table()) {
+    FUZZ_CHECK(ReadFile(file) == bytes);
+    for (const Entry& e : CurrentTable()) {
         FUZZ_CHECK(std::isfinite(e.score));
         FUZZ_CHECK(e.name.find_first_of("\r\n") == std::string::npos);
     }
@@ -88,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Game.Score = score;
     h.onInputBox = [&typed](const std::string&, const std::string&) { return typed; };
     h.onModal = nullptr;
-    const std::vector<Entry> before = Table();
+    const Table before = CurrentTable();
     store::CheckHighScore();
-    const std::vector<Entry> after = Table();
+    const Table after = CurrentTable();
     int place = 0;
     while (place < 5 && !(score >= before[place].score)) {
         ++place;
@@ -102,13 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(std::equal(before.begin(), before.begin() + place, after.begin()));
         FUZZ_CHECK(std::equal(before.begin() + place, before.end() - 1, after.begin() + place + 1));
     }
-    Scramble();
+    ScrambleTable();
     store::LoadHighScores();
-    std::vector<Entry> stored = after;
+    Table stored = after;
     for (Entry& e : stored) {
         e.name = host::DecodeCp1252(host::EncodeCp1252(e.name));
     }
-    FUZZ_CHECK(Table() == stored);
+    FUZZ_CHECK(CurrentTable() == stored);
     CheckRoundTrip(file);
 
     FUZZ_CHECK(fuzz::CountEntries(h.appPath) == 1);  // no temporary file left

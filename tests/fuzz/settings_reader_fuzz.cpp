@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host::ScriptedHost& h = fuzz::FreshHost();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string ini = h.configDir + "/Pulzan32.ini";
-    fuzz::WriteFile(ini, bytes);
+    WriteFile(ini, bytes);
 
     CheckProfileReads(bytes, ini);
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store::LoadSettings();
     FUZZ_CHECK(StartingLevel >= 0 && StartingLevel <= 9 &&
                StartingLevel == std::trunc(StartingLevel));
-    const std::string after = fuzz::ReadFile(ini);
+    const std::string after = ReadFile(ini);
     if (IsBlankLevel(level)) {
         // The defaults went over the four keys, and the flags read them back.
         FUZZ_CHECK(StartingLevel == 0 && !FillLines && !PlaySounds && !HideSplash);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store::LoadSettings();
     FUZZ_CHECK(StartingLevel == levelBefore && FillLines == fill && PlaySounds == sounds &&
                HideSplash == splash);
-    FUZZ_CHECK(fuzz::ReadFile(ini) == after);
+    FUZZ_CHECK(ReadFile(ini) == after);
     FUZZ_CHECK(fuzz::CountEntries(h.configDir) == 1);
     return 0;
 }

@@ -144,9 +144,9 @@ void CheckProfileWrites(FuzzedDataProvider& in, const std::string& before,
         writtenKeys.push_back(k);
 
         // The same write again changes no byte.
-        const std::string file = fuzz::ReadFile(path);
+        const std::string file = ReadFile(path);
         FUZZ_CHECK(host::WriteProfileString(section, key, value, path));
-        FUZZ_CHECK(fuzz::ReadFile(path) == file);
+        FUZZ_CHECK(ReadFile(path) == file);
     }
 
     for (const auto& [slot, value] : original) {
@@ -163,12 +163,12 @@ void CheckProfileWrites(FuzzedDataProvider& in, const std::string& before,
             kept.push_back(line);
         }
     }
-    FUZZ_CHECK(IsSubsequence(kept, NonBlankLines(fuzz::ReadFile(path))));
+    FUZZ_CHECK(IsSubsequence(kept, NonBlankLines(ReadFile(path))));
 }
 
 void CheckSaveSettings(FuzzedDataProvider& in, const std::string& before, const std::string& ini) {
     using namespace game;
-    fuzz::WriteFile(ini, before);
+    WriteFile(ini, before);
     const int level = in.ConsumeIntegralInRange(0, 9);
     const bool fill = in.ConsumeBool(), sounds = in.ConsumeBool(), splash = in.ConsumeBool();
     StartingLevel = level;
@@ -176,7 +176,7 @@ void CheckSaveSettings(FuzzedDataProvider& in, const std::string& before, const 
     PlaySounds = sounds;
     HideSplash = splash;
     store::SaveSettings();
-    const std::string saved = fuzz::ReadFile(ini);
+    const std::string saved = ReadFile(ini);
 
     StartingLevel = -1;
     FillLines = !fill;
@@ -185,10 +185,10 @@ void CheckSaveSettings(FuzzedDataProvider& in, const std::string& before, const 
     store::LoadSettings();
     FUZZ_CHECK(StartingLevel == level && FillLines == fill && PlaySounds == sounds &&
                HideSplash == splash);
-    FUZZ_CHECK(fuzz::ReadFile(ini) == saved);  // the load found a level and wrote nothing
+    FUZZ_CHECK(ReadFile(ini) == saved);  // the load found a level and wrote nothing
 
     store::SaveSettings();
-    FUZZ_CHECK(fuzz::ReadFile(ini) == saved);
+    FUZZ_CHECK(ReadFile(ini) == saved);
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string path = h.configDir + "/test.ini";
     if (exists) {
-        fuzz::WriteFile(path, before);
+        WriteFile(path, before);
     }
     CheckProfileWrites(in, exists ? before : "", path);
     CheckSaveSettings(in, exists ? before : "", h.configDir + "/Pulzan32.ini");

@@ -12,7 +12,7 @@
 #include "game/game_state.h"
 #include "game/pieces.h"
 #include "host/scripted_host.h"
-#include "tests/support/well_text.h"
+#include "support/well_text.h"
 #include "ui/draw_board.h"
 
 namespace rules_test {

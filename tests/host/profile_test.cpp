@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "file_helpers.h"
 #include "host/scripted_host.h"
+#include "support/file_helpers.h"
 
 namespace {
 
@@ -21,22 +21,22 @@ class ProfileTest : public ::testing::Test {
 };
 
 TEST_F(ProfileTest, ReadFindsKeysAsWindowsDoes) {
-    WriteBytes(path,
-               "; a comment\r\n"
-               "Top=outside\r\n"
-               "[Other]\r\n"
-               "Key=other\r\n"
-               "  [ pulzan32 ]  \r\n"
-               "  key  =  spaced value  \r\n"
-               "Quoted=\"True\"\r\n"
-               "Single='x'\r\n"
-               "Half=\"y\r\n"
-               "Empty=\r\n"
-               "NoEquals\r\n"
-               "Key=second\r\n"
-               "Accent=\xD1u\r\n"
-               "[PULZAN32]\r\n"
-               "Later=shadowed\r\n");
+    WriteFile(path,
+              "; a comment\r\n"
+              "Top=outside\r\n"
+              "[Other]\r\n"
+              "Key=other\r\n"
+              "  [ pulzan32 ]  \r\n"
+              "  key  =  spaced value  \r\n"
+              "Quoted=\"True\"\r\n"
+              "Single='x'\r\n"
+              "Half=\"y\r\n"
+              "Empty=\r\n"
+              "NoEquals\r\n"
+              "Key=second\r\n"
+              "Accent=\xD1u\r\n"
+              "[PULZAN32]\r\n"
+              "Later=shadowed\r\n");
     const struct {
         const char* section;
         const char* key;
@@ -93,10 +93,10 @@ TEST_F(ProfileTest, WriteChangesOnlyItsOwnLine) {
     for (const auto& c : cases) {
         std::filesystem::remove(path);
         if (!c.before.empty()) {
-            WriteBytes(path, c.before);
+            WriteFile(path, c.before);
         }
         EXPECT_TRUE(host::WriteProfileString(c.section, c.key, c.value, path)) << c.name;
-        EXPECT_EQ(ReadBytes(path), c.after) << c.name;
+        EXPECT_EQ(ReadFile(path), c.after) << c.name;
         EXPECT_EQ(host::ReadProfileString(c.section, c.key, "", 100, path), c.value) << c.name;
     }
 }
@@ -114,14 +114,14 @@ TEST_F(ProfileTest, SeveralKeysAtOnceAsOneByOne) {
     };
     const host::ProfileEntry entries[] = {{"K1", "0"}, {"K2", "False"}, {"k3", "True"}, {"K4", ""}};
     for (const std::string& before : befores) {
-        WriteBytes(path, before);
+        WriteFile(path, before);
         for (const host::ProfileEntry& e : entries) {
             ASSERT_TRUE(host::WriteProfileString("S", e.key, e.value, path));
         }
-        const std::string oneByOne = ReadBytes(path);
-        WriteBytes(path, before);
+        const std::string oneByOne = ReadFile(path);
+        WriteFile(path, before);
         ASSERT_TRUE(host::WriteProfileStrings("S", entries, path));
-        EXPECT_EQ(ReadBytes(path), oneByOne) << testing::PrintToString(before);
+        EXPECT_EQ(ReadFile(path), oneByOne) << testing::PrintToString(before);
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(ProfileTest, SeveralKeysAtOnceAsOneByOne) {
 TEST_F(ProfileTest, AFileLongerThanTheBoundIsReadInPartAndNotWritten) {
     const std::string head = "[S]\r\nA=1\r\n";
     const std::string filler(host::kMaxProfileBytes - head.size() - 3, ';');
-    WriteBytes(path, head + filler + "\r\nB=2\r\n");  // "B=2" ends past the bound
+    WriteFile(path, head + filler + "\r\nB=2\r\n");  // "B=2" ends past the bound
     {
         const host::Profile file(path);
         EXPECT_TRUE(file.Cut());
@@ -138,9 +138,9 @@ TEST_F(ProfileTest, AFileLongerThanTheBoundIsReadInPartAndNotWritten) {
         EXPECT_EQ(file.Read("S", "B", "none", 9), "none");
     }
     EXPECT_FALSE(host::WriteProfileString("S", "A", "2", path));
-    EXPECT_EQ(ReadBytes(path), head + filler + "\r\nB=2\r\n");
+    EXPECT_EQ(ReadFile(path), head + filler + "\r\nB=2\r\n");
 
-    WriteBytes(path, head + filler + "\r\n");  // just within the bound
+    WriteFile(path, head + filler + "\r\n");  // just within the bound
     EXPECT_FALSE(host::Profile(path).Cut());
     EXPECT_TRUE(host::WriteProfileString("S", "A", "2", path));
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "file_helpers.h"
 #include "host/scripted_host.h"
+#include "support/file_helpers.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_F(TextFileTest, LinesEndAtCrCrLfLfOrTheEnd) {
         {std::string("x\0y:1\r\n", 7), {std::string("x\0y:1", 5)}},
     };
     for (const auto& c : cases) {
-        WriteBytes(Path("f"), c.bytes);
+        WriteFile(Path("f"), c.bytes);
         const host::FileLines got = host::ReadLines(Path("f"));
         EXPECT_EQ(got.status, host::FileStatus::Ok);
         EXPECT_EQ(got.lines, c.lines) << testing::PrintToString(c.bytes);
@@ -61,11 +61,11 @@ TEST_F(TextFileTest, LinesEndAtCrCrLfLfOrTheEnd) {
 }
 
 TEST_F(TextFileTest, ReadsOnlyTheLinesAskedFor) {
-    WriteBytes(Path("f"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+    WriteFile(Path("f"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
     EXPECT_EQ(host::ReadLines(Path("f"), 5).lines, (Lines{"1", "2", "3", "4", "5"}));
     // A CR LF split across the read buffer is still one line end.
     std::string big(4095, 'x');
-    WriteBytes(Path("g"), big + "\r\ny\r\n");
+    WriteFile(Path("g"), big + "\r\ny\r\n");
     EXPECT_EQ(host::ReadLines(Path("g")).lines, (Lines{big, "y"}));
 }
 
@@ -88,7 +88,7 @@ TEST_F(TextFileTest, ReadsNoMoreThanTheByteBound) {
         {"a\rb\rc\r" + std::string(9000, 'y'), 6, {"a", "b", "c"}, "a\rb\rc\r", true},
     };
     for (const auto& c : cases) {
-        WriteBytes(Path("f"), c.bytes);
+        WriteFile(Path("f"), c.bytes);
         const host::FileLines lines = host::ReadLines(Path("f"), 99, c.bound);
         EXPECT_EQ(lines.lines, c.lines) << c.bound;
         EXPECT_EQ(lines.cut, c.cut) << c.bound;
@@ -100,7 +100,7 @@ TEST_F(TextFileTest, ReadsNoMoreThanTheByteBound) {
 
 TEST_F(TextFileTest, MissingAndUnreadableAreTold) {
     EXPECT_EQ(host::ReadLines(Path("none")).status, host::FileStatus::Missing);
-    WriteBytes(Path("file"), "x");
+    WriteFile(Path("file"), "x");
     EXPECT_EQ(host::ReadLines(Path("file") + "/below").status, host::FileStatus::Missing);
     std::filesystem::create_directories(Path("dir"));
     EXPECT_EQ(host::ReadLines(Path("dir")).status, host::FileStatus::Unreadable);
@@ -113,7 +113,7 @@ TEST_F(TextFileTest, ReplaceWritesTheWholeFileAndLeavesNoTemporary) {
     ASSERT_TRUE(host::ReplaceFile(path, "a long first version\r\n"));
     ::chmod(path.c_str(), 0640);
     ASSERT_TRUE(host::ReplaceFile(path, "short\r\n"));
-    EXPECT_EQ(ReadBytes(path), "short\r\n");
+    EXPECT_EQ(ReadFile(path), "short\r\n");
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -139,14 +139,14 @@ TEST_F(TextFileTest, ReplaceFailsWhereNothingCanBeWritten) {
 TEST_F(TextFileTest, ReplaceWritesThroughSymbolicLinks) {
     namespace fs = std::filesystem;
     fs::create_directories(Path("dots/sub"));
-    WriteBytes(Path("dots/sub/real.ini"), "old\r\n");
+    WriteFile(Path("dots/sub/real.ini"), "old\r\n");
     fs::create_symlink("sub/real.ini", Path("dots/middle"));  // relative to dots/
     fs::create_symlink(Path("dots/middle"), Path("link.ini"));
     ASSERT_TRUE(host::ReplaceFile(Path("link.ini"), "new\r\n"));
     EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
     EXPECT_TRUE(fs::is_symlink(Path("dots/middle")));
-    EXPECT_EQ(ReadBytes(Path("dots/sub/real.ini")), "new\r\n");
-    EXPECT_EQ(ReadBytes(Path("link.ini")), "new\r\n");
+    EXPECT_EQ(ReadFile(Path("dots/sub/real.ini")), "new\r\n");
+    EXPECT_EQ(ReadFile(Path("link.ini")), "new\r\n");
     // The temporary file lay beside the target; none is left anywhere.
     for (const auto& e : fs::recursive_directory_iterator(h.root)) {
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
@@ -155,7 +155,7 @@ TEST_F(TextFileTest, ReplaceWritesThroughSymbolicLinks) {
     fs::create_symlink("absent.lst", Path("dots/dangling"));
     ASSERT_TRUE(host::ReplaceFile(Path("dots/dangling"), "x"));
     EXPECT_TRUE(fs::is_symlink(Path("dots/dangling")));
-    EXPECT_EQ(ReadBytes(Path("dots/absent.lst")), "x");
+    EXPECT_EQ(ReadFile(Path("dots/absent.lst")), "x");
 
     // A loop of links names no file: nothing is written.
     fs::create_symlink("loop-b", Path("loop-a"));

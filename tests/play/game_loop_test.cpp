@@ -200,7 +200,7 @@ TEST_F(PlayTest, AScorePastTheOld32BitLimitShowsAndSavesItsDigits) {
     EXPECT_EQ(labels[labels.size() - 2], "Label Score 0|" + std::to_string(rowScore));
     EXPECT_EQ(labels.back(), "Label Score 0|" + std::to_string(total));
     EXPECT_EQ(h.labels[std::pair(host::Label::HighScore, 1)], std::to_string(total));
-    EXPECT_EQ(ReadFile(AppFile("scores.lst")),
+    EXPECT_EQ(ReadFile(Scores()),
               "Xuan:" + std::to_string(total) + "\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\n");
 }
 

@@ -213,7 +213,7 @@ TEST_F(PlayTest, LoadStepClearsThePreviewTouchesNoCellAndReadsTheScores) {
         SCOPED_TRACE(sounds ? "sounds on" : "sounds off");
         game::ResetModule();
         h.ClearLog();
-        std::filesystem::remove(AppFile("scores.lst"));
+        std::filesystem::remove(Scores());
         game::PlaySounds = sounds;
 
         ui::frmPulzan::Form_Load();
@@ -234,7 +234,7 @@ TEST_F(PlayTest, LoadStepClearsThePreviewTouchesNoCellAndReadsTheScores) {
                   std::vector<int>({5, 5, 5, 0}));
         EXPECT_EQ(Rows(), std::vector<std::string>(18, ".........."));
         EXPECT_FALSE(game::NewPieceDue);
-        EXPECT_EQ(ReadFile(AppFile("scores.lst")), [] {
+        EXPECT_EQ(ReadFile(Scores()), [] {
             std::string s;
             for (int i = 0; i < 5; ++i) {
                 s += "Naide:0\r\n";

@@ -19,8 +19,6 @@ using namespace play_test;
 
 class OptionsTest : public PlayTest {
   protected:
-    std::string Ini() const { return h.configDir + "/Pulzan32.ini"; }
-
     std::vector<std::string> DialogCalls() const {
         std::vector<std::string> out;
         for (const auto& e : h.log) {

@@ -9,9 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +19,7 @@
 
 #include "game/game_state.h"
 #include "host/scripted_host.h"
+#include "support/file_helpers.h"
 #include "support/scripted_test.h"
 #include "support/well_text.h"
 #include "ui/main_window.h"
@@ -130,15 +129,6 @@ inline ::testing::AssertionResult StartsWith(const std::vector<Seen>& actual,
     return ::testing::AssertionFailure() << "expected the log to start with\n"
                                          << ToText(expected) << "but it starts with\n"
                                          << ToText(head);
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 using well_text::Rows;

@@ -149,12 +149,11 @@ struct Expected {
 };
 
 TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
-    const std::string ini = h.configDir + "/Pulzan32.ini";
+    const std::string ini = Ini();
     WriteFile(ini,
               "[Pulzan32]\r\nStarting Level=2\r\nFill Lines=False\r\nPlay Sounds=True\r\n"
               "Hide Splash=False\r\n");
-    WriteFile(AppFile("scores.lst"),
-              "Ana:100000\r\nBerto:50000\r\nCarme:3\r\nDolfo:2\r\nEva:1\r\n");
+    WriteFile(Scores(), "Ana:100000\r\nBerto:50000\r\nCarme:3\r\nDolfo:2\r\nEva:1\r\n");
 
     // Start-up: the splash loads the settings and the forms, and waits for
     // its button.
@@ -301,7 +300,7 @@ TEST_F(PlayTest, GameFromTheMenuPlayedToTheEndEntersTheNameAndSavesEverything) {
     const std::string score = std::to_string(want.score);
     EXPECT_EQ(h.labels[std::pair(host::Label::HighName, 3)], "Xuan");
     EXPECT_EQ(h.labels[std::pair(host::Label::HighScore, 3)], score);
-    EXPECT_EQ(ReadFile(AppFile("scores.lst")),
+    EXPECT_EQ(ReadFile(Scores()),
               "Ana:100000\r\nBerto:50000\r\nXuan:" + score + "\r\nCarme:3\r\nDolfo:2\r\n");
     EXPECT_EQ(h.Calls("Menu"),
               (std::vector<std::string>{"Menu NewGame 0", "Menu EndGame 1", "Menu HighScore 0",

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "file_helpers.h"
+#include "support/end_game.h"
+#include "support/file_helpers.h"
 #include "support/score_table.h"
 #include "support/scripted_test.h"
 #include "ui/high_score_dialog.h"
@@ -28,29 +29,15 @@ const std::string kPrompt = "Norabona!\r\nBona Puntuación!\r\nIntroduza\u00B4l 
 
 class HighScoresTest : public ScriptedTest {
   protected:
-    std::string AppFile() const { return h.appPath + "/scores.lst"; }
     std::string UserFile() const { return h.userDataDir + "/scores.lst"; }
-    // Ends a game with score; the input box answers name.
-    void EndGameWith(int score, const std::string& name) {
-        Game.Score = score;
-        h.onInputBox = [name](const std::string&, const std::string&) { return name; };
-        store::CheckHighScore();
-    }
-    // Table entries the program never writes, so a load that skips one shows.
-    void Scramble() {
-        for (int i = 1; i <= 5; ++i) {
-            HighNames[i] = "stale";
-            HighScores[i] = -1;
-        }
-    }
 };
 
 const std::string kFive = "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n";
 
 TEST_F(HighScoresTest, FirstStartCreatesTheDefaultFile) {
-    Scramble();
+    ScrambleTable();
     store::LoadHighScores();
-    EXPECT_EQ(ReadBytes(AppFile()), kDefaultFile);
+    EXPECT_EQ(ReadFile(Scores()), kDefaultFile);
     EXPECT_EQ(kDefaultFile.size(), 45u);
     EXPECT_EQ(CurrentTable(), std::vector<Entry>(5, Entry{"Naide", 0}));
     EXPECT_FALSE(Exists(UserFile()));
@@ -69,33 +56,33 @@ TEST_F(HighScoresTest, ScoreGoesInAboveTheFirstEntryItReaches) {
         {70000, "Zoe:70000\r\nAna:500\r\nBea:400\r\nCris:300\r\nDani:200\r\n"},
     };
     for (const auto& c : cases) {
-        WriteBytes(AppFile(), kFive);
+        WriteFile(Scores(), kFive);
         h.ClearLog();
-        EndGameWith(c.score, "Zoe");
-        EXPECT_EQ(ReadBytes(AppFile()), c.file) << c.score;
+        EndGameWith(h, c.score, "Zoe");
+        EXPECT_EQ(ReadFile(Scores()), c.file) << c.score;
         EXPECT_THAT(h.Calls("InputBox"), ElementsAre("InputBox " + kPrompt + "|Fandol"));
         EXPECT_THAT(h.Calls("Show"), ElementsAre("Show HighScore modal")) << c.score;
     }
 }
 
 TEST_F(HighScoresTest, ZeroEntersTheDefaultTable) {
-    EndGameWith(0, "Xuan");
-    EXPECT_EQ(ReadBytes(AppFile()), "Xuan:0\r\n" + kDefaultFile.substr(0, 36));
+    EndGameWith(h, 0, "Xuan");
+    EXPECT_EQ(ReadFile(Scores()), "Xuan:0\r\n" + kDefaultFile.substr(0, 36));
 }
 
 TEST_F(HighScoresTest, LowerThanAllFiveAsksSavesAndShowsNothing) {
-    WriteBytes(AppFile(), kFive);
-    EndGameWith(99, "Zoe");
+    WriteFile(Scores(), kFive);
+    EndGameWith(h, 99, "Zoe");
     EXPECT_THAT(h.Calls("InputBox"), IsEmpty());
     EXPECT_THAT(h.Calls("Show"), IsEmpty());
     EXPECT_THAT(h.Calls("Label"), IsEmpty());
-    EXPECT_EQ(ReadBytes(AppFile()), kFive);
+    EXPECT_EQ(ReadFile(Scores()), kFive);
 }
 
 TEST_F(HighScoresTest, DialogShowsTheNewTable) {
-    WriteBytes(AppFile(), kFive);
-    EndGameWith(450, "");  // cancelled: the entry is made with an empty name
-    EXPECT_EQ(ReadBytes(AppFile()), "Ana:500\r\n:450\r\nBea:400\r\nCris:300\r\nDani:200\r\n");
+    WriteFile(Scores(), kFive);
+    EndGameWith(h, 450, "");  // cancelled: the entry is made with an empty name
+    EXPECT_EQ(ReadFile(Scores()), "Ana:500\r\n:450\r\nBea:400\r\nCris:300\r\nDani:200\r\n");
     EXPECT_THAT(h.Calls("Label"), ElementsAre("Label HighName 1|Ana", "Label HighScore 1|500",
                                               "Label HighName 2|", "Label HighScore 2|450",
                                               "Label HighName 3|Bea", "Label HighScore 3|400",
@@ -107,17 +94,17 @@ TEST_F(HighScoresTest, DialogShowsTheNewTable) {
 
 TEST_F(HighScoresTest, TheTableOnDiskCountsAtGameEnd) {
     store::LoadHighScores();
-    WriteBytes(AppFile(), kFive);  // another run changed it meanwhile
-    EndGameWith(50, "Zoe");
+    WriteFile(Scores(), kFive);  // another run changed it meanwhile
+    EndGameWith(h, 50, "Zoe");
     EXPECT_THAT(h.Calls("InputBox"), IsEmpty());
 }
 
 TEST_F(HighScoresTest, NamesComeBackWholeThroughAFile) {
     const char* const names[] = {"a:b", "12:34", ":", "Ñandú", "José María", "x::", "  "};
     for (const char* name : names) {
-        std::filesystem::remove(AppFile());
-        EndGameWith(77, name);
-        Scramble();
+        std::filesystem::remove(Scores());
+        EndGameWith(h, 77, name);
+        ScrambleTable();
         store::LoadHighScores();
         EXPECT_EQ(CurrentTable()[0], (Entry{name, 77})) << name;
     }
@@ -127,8 +114,8 @@ TEST_F(HighScoresTest, NamesComeBackWholeThroughAFile) {
 // start: the letter that cp1252 cannot hold is a "?" in the table shown right
 // after the entry, too.
 TEST_F(HighScoresTest, NamesAreStoredAndShownInCp1252) {
-    EndGameWith(9, "Ñ\u0416");  // Ñ and a Cyrillic letter that cp1252 cannot hold
-    EXPECT_EQ(ReadBytes(AppFile()).substr(0, 6), "\xD1?:9\r\n");
+    EndGameWith(h, 9, "Ñ\u0416");  // Ñ and a Cyrillic letter that cp1252 cannot hold
+    EXPECT_EQ(ReadFile(Scores()).substr(0, 6), "\xD1?:9\r\n");
     EXPECT_EQ(h.Calls("Label HighName 1"), std::vector<std::string>{"Label HighName 1|Ñ?"});
     EXPECT_EQ(HighNames[1], "Ñ?");
     store::LoadHighScores();
@@ -162,26 +149,26 @@ TEST_F(HighScoresTest, BrokenFilesNeverCrashAndGiveDefaultsWhereUnreadable) {
          {{std::string(1, '\0') + "ÿ\xC2\x81", 0}, naide, naide, naide, naide}},
     };
     for (const auto& c : cases) {
-        WriteBytes(AppFile(), c.bytes);
-        Scramble();
+        WriteFile(Scores(), c.bytes);
+        ScrambleTable();
         store::LoadHighScores();
         EXPECT_EQ(CurrentTable(), c.table) << c.name;
-        EXPECT_EQ(ReadBytes(AppFile()), c.bytes) << c.name << ": loading changes nothing";
+        EXPECT_EQ(ReadFile(Scores()), c.bytes) << c.name << ": loading changes nothing";
     }
 }
 
 TEST_F(HighScoresTest, SaveReplacesTheWholeFile) {
-    WriteBytes(AppFile(), kFive + "Fran:50\r\nGil:40\r\n");
-    EndGameWith(150, "Zoe");
-    EXPECT_EQ(ReadBytes(AppFile()), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nZoe:150\r\n");
+    WriteFile(Scores(), kFive + "Fran:50\r\nGil:40\r\n");
+    EndGameWith(h, 150, "Zoe");
+    EXPECT_EQ(ReadFile(Scores()), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nZoe:150\r\n");
 }
 
 TEST_F(HighScoresTest, UnreadableFileIsNotReplacedByDefaults) {
-    std::filesystem::create_directories(AppFile());  // a directory in its place
-    Scramble();
+    std::filesystem::create_directories(Scores());  // a directory in its place
+    ScrambleTable();
     store::LoadHighScores();
     EXPECT_EQ(CurrentTable(), std::vector<Entry>(5, Entry{"Naide", 0}));
-    EXPECT_TRUE(std::filesystem::is_directory(AppFile()));
+    EXPECT_TRUE(std::filesystem::is_directory(Scores()));
     EXPECT_FALSE(Exists(UserFile()));
 }
 
@@ -190,40 +177,40 @@ TEST_F(HighScoresTest, UnreadableFileIsNotReplacedByDefaults) {
 TEST_F(HighScoresTest, ReadOnlyProgramDirectoryUsesTheUserCopy) {
     h.appPath = UnwritableDir(h.root, "app");
     store::LoadHighScores();
-    EXPECT_EQ(ReadBytes(UserFile()), kDefaultFile);
-    EndGameWith(10, "Ana");
-    EndGameWith(20, "Bea");
-    EXPECT_EQ(ReadBytes(UserFile()), "Bea:20\r\nAna:10\r\n" + kDefaultFile.substr(0, 27));
+    EXPECT_EQ(ReadFile(UserFile()), kDefaultFile);
+    EndGameWith(h, 10, "Ana");
+    EndGameWith(h, 20, "Bea");
+    EXPECT_EQ(ReadFile(UserFile()), "Bea:20\r\nAna:10\r\n" + kDefaultFile.substr(0, 27));
 }
 
 // Both copies count: the table is written beside the program, and the
 // entries of the user's copy are merged in. Ties keep the entries of the copy
 // written to first; an entry both copies hold counts once.
 TEST_F(HighScoresTest, TheUsersCopyIsMergedIntoTheOneWrittenTo) {
-    WriteBytes(AppFile(), kFive);
+    WriteFile(Scores(), kFive);
     const std::string user = "Newer:900\r\nBea:400\r\nUla:300\r\n";
-    WriteBytes(UserFile(), user);
+    WriteFile(UserFile(), user);
     store::LoadHighScores();
     EXPECT_THAT(CurrentTable(),
                 ElementsAre(Entry{"Newer", 900}, Entry{"Ana", 500}, Entry{"Bea", 400},
                             Entry{"Cris", 300}, Entry{"Ula", 300}));
-    EndGameWith(1000, "Top");
-    EXPECT_EQ(ReadBytes(AppFile()), "Top:1000\r\nNewer:900\r\nAna:500\r\nBea:400\r\nCris:300\r\n");
-    EXPECT_EQ(ReadBytes(UserFile()), user);
+    EndGameWith(h, 1000, "Top");
+    EXPECT_EQ(ReadFile(Scores()), "Top:1000\r\nNewer:900\r\nAna:500\r\nBea:400\r\nCris:300\r\n");
+    EXPECT_EQ(ReadFile(UserFile()), user);
 }
 
 // A clock that stamps one copy hours ahead of the other changes nothing: the
 // entries of every game stay.
 TEST_F(HighScoresTest, TimeStampsDoNotDecideWhichEntriesCount) {
     for (const bool appAhead : {true, false}) {
-        WriteBytes(AppFile(), kFive);
-        WriteBytes(UserFile(), "Uxe:50\r\n");
-        const std::string ahead = appAhead ? AppFile() : UserFile();
+        WriteFile(Scores(), kFive);
+        WriteFile(UserFile(), "Uxe:50\r\n");
+        const std::string ahead = appAhead ? Scores() : UserFile();
         std::filesystem::last_write_time(
             ahead, std::filesystem::last_write_time(ahead) + std::chrono::hours(3));
-        EndGameWith(450, "First");
-        EndGameWith(350, "Second");
-        Scramble();
+        EndGameWith(h, 450, "First");
+        EndGameWith(h, 350, "Second");
+        ScrambleTable();
         store::LoadHighScores();
         EXPECT_THAT(CurrentTable(),
                     ElementsAre(Entry{"Ana", 500}, Entry{"First", 450}, Entry{"Bea", 400},
@@ -235,13 +222,13 @@ TEST_F(HighScoresTest, TimeStampsDoNotDecideWhichEntriesCount) {
 // The user's copy exists but cannot be used (a directory in its place): the
 // saves go beside the program, and a new start reads them there.
 TEST_F(HighScoresTest, ASaveThatFailsAtOnePlaceTriesTheOther) {
-    WriteBytes(AppFile(), kFive);
+    WriteFile(Scores(), kFive);
     std::filesystem::create_directories(UserFile());
-    EndGameWith(450, "Zoe");
-    EndGameWith(250, "Xuan");
-    EXPECT_EQ(ReadBytes(AppFile()), "Ana:500\r\nZoe:450\r\nBea:400\r\nCris:300\r\nXuan:250\r\n");
+    EndGameWith(h, 450, "Zoe");
+    EndGameWith(h, 250, "Xuan");
+    EXPECT_EQ(ReadFile(Scores()), "Ana:500\r\nZoe:450\r\nBea:400\r\nCris:300\r\nXuan:250\r\n");
     EXPECT_TRUE(std::filesystem::is_directory(UserFile()));
-    Scramble();
+    ScrambleTable();
     store::LoadHighScores();
     EXPECT_EQ(CurrentTable()[4], (Entry{"Xuan", 250}));
 }
@@ -252,29 +239,29 @@ TEST_F(HighScoresTest, NoProgramDirectoryUsesTheUserCopyOnly) {
     h.appPath = "";
     const bool rootHadOne = Exists("/scores.lst");
     store::LoadHighScores();
-    EndGameWith(10, "Ana");
-    EXPECT_EQ(ReadBytes(UserFile()), "Ana:10\r\n" + kDefaultFile.substr(0, 36));
+    EndGameWith(h, 10, "Ana");
+    EXPECT_EQ(ReadFile(UserFile()), "Ana:10\r\n" + kDefaultFile.substr(0, 36));
     EXPECT_EQ(Exists("/scores.lst"), rootHadOne);
 }
 
 // A save through a symbolic link replaces the file it leads to.
 TEST_F(HighScoresTest, AScoreFileThatIsALinkStaysALink) {
-    WriteBytes(h.root + "/dotfiles/scores.lst", kFive);
-    std::filesystem::create_symlink(h.root + "/dotfiles/scores.lst", AppFile());
-    EndGameWith(450, "Zoe");
-    EXPECT_TRUE(std::filesystem::is_symlink(AppFile()));
-    EXPECT_EQ(ReadBytes(h.root + "/dotfiles/scores.lst").substr(0, 18), "Ana:500\r\nZoe:450\r\n");
+    WriteFile(h.root + "/dotfiles/scores.lst", kFive);
+    std::filesystem::create_symlink(h.root + "/dotfiles/scores.lst", Scores());
+    EndGameWith(h, 450, "Zoe");
+    EXPECT_TRUE(std::filesystem::is_symlink(Scores()));
+    EXPECT_EQ(ReadFile(h.root + "/dotfiles/scores.lst").substr(0, 18), "Ana:500\r\nZoe:450\r\n");
 }
 
 TEST_F(HighScoresTest, NowhereToWriteKeepsTheRunsEntriesInMemory) {
     h.appPath = UnwritableDir(h.root, "app");
     h.userDataDir = UnwritableDir(h.root, "data");
-    Scramble();
+    ScrambleTable();
     store::LoadHighScores();
     EXPECT_EQ(CurrentTable(), std::vector<Entry>(5, Entry{"Naide", 0}));
-    EndGameWith(10, "Ana");
-    EndGameWith(5, "Bea");  // the load at game end keeps Ana
-    EndGameWith(20, "Cris");
+    EndGameWith(h, 10, "Ana");
+    EndGameWith(h, 5, "Bea");  // the load at game end keeps Ana
+    EndGameWith(h, 20, "Cris");
     store::LoadHighScores();
     EXPECT_THAT(CurrentTable(), ElementsAre(Entry{"Cris", 20}, Entry{"Ana", 10}, Entry{"Bea", 5},
                                             Entry{"Naide", 0}, Entry{"Naide", 0}));

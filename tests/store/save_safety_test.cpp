@@ -12,29 +12,26 @@
 #include <set>
 #include <string>
 
-#include "file_helpers.h"
 #include "game/game_state.h"
 #include "host/text_file.h"
 #include "store/high_scores.h"
+#include "support/file_helpers.h"
 #include "support/scripted_test.h"
 
 namespace {
 
 using namespace game;
 
-class SaveSafetyTest : public ScriptedTest {
-  protected:
-    std::string AppFile() const { return h.appPath + "/scores.lst"; }
-};
+using SaveSafetyTest = ScriptedTest;
 
 // A pasted name with line ends would split its record; it is kept as one
 // line, and the other four entries stay in their places.
 TEST_F(SaveSafetyTest, LineEndsInATypedNameBecomeBlanks) {
-    WriteBytes(AppFile(), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n");
+    WriteFile(Scores(), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n");
     Game.Score = 450;
     h.onInputBox = [](const std::string&, const std::string&) { return "Xu\r\nan:9\rZ\n"; };
     store::CheckHighScore();
-    EXPECT_EQ(ReadBytes(AppFile()),
+    EXPECT_EQ(ReadFile(Scores()),
               "Ana:500\r\nXu  an:9 Z :450\r\nBea:400\r\nCris:300\r\nDani:200\r\n");
     EXPECT_EQ(HighNames[2], "Xu  an:9 Z ");
     store::LoadHighScores();
@@ -63,12 +60,12 @@ TEST_F(SaveSafetyTest, SaveRemovesTheTemporariesOfKilledSaves) {
         ".scores.lst.tmp0-0",
     };
     for (const std::string& name : kept) {
-        WriteBytes(h.appPath + "/" + name, "x");
+        WriteFile(h.appPath + "/" + name, "x");
     }
-    WriteBytes(h.appPath + "/.scores.lst.tmp" + dead + "-0", "half a sa");
-    WriteBytes(h.appPath + "/.scores.lst.tmp" + dead + "-12", "");
+    WriteFile(h.appPath + "/.scores.lst.tmp" + dead + "-0", "half a sa");
+    WriteFile(h.appPath + "/.scores.lst.tmp" + dead + "-12", "");
 
-    ASSERT_TRUE(host::ReplaceFile(AppFile(), "Ana:5\r\n"));
+    ASSERT_TRUE(host::ReplaceFile(Scores(), "Ana:5\r\n"));
     std::set<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(h.appPath)) {
         left.insert(e.path().filename().string());

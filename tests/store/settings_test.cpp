@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "file_helpers.h"
+#include "support/file_helpers.h"
 #include "support/scripted_test.h"
 
 namespace {
@@ -27,8 +27,7 @@ const std::string kDefaultIni =
 
 class SettingsTest : public ScriptedTest {
   protected:
-    std::string Ini() const { return h.configDir + "/Pulzan32.ini"; }
-    void Give(const std::string& bytes) { WriteBytes(Ini(), bytes); }
+    void Give(const std::string& bytes) { WriteFile(Ini(), bytes); }
     // Options as a program before LoadSettings would never see them, so a
     // load that forgets one shows.
     void Scramble() {
@@ -41,7 +40,7 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaults) {
     Scramble();
     std::filesystem::remove_all(h.configDir);  // the directory is made too
     store::LoadSettings();
-    EXPECT_EQ(ReadBytes(Ini()), kDefaultIni);
+    EXPECT_EQ(ReadFile(Ini()), kDefaultIni);
     EXPECT_EQ(StartingLevel, 0);
     EXPECT_FALSE(FillLines);
     EXPECT_FALSE(PlaySounds);
@@ -69,7 +68,7 @@ TEST_F(SettingsTest, LevelIsTheFirstCharacterOfItsValue) {
         Scramble();
         store::LoadSettings();
         EXPECT_EQ(StartingLevel, c.level) << c.stored;
-        EXPECT_EQ(ReadBytes(Ini()), c.defaults ? kDefaultIni : file) << c.stored;
+        EXPECT_EQ(ReadFile(Ini()), c.defaults ? kDefaultIni : file) << c.stored;
         EXPECT_EQ(FillLines + PlaySounds + HideSplash, c.defaults ? 0 : 3) << c.stored;
     }
 }
@@ -108,7 +107,7 @@ TEST_F(SettingsTest, NoLevelCharacterRewritesAllFourBeforeTheFlagsAreRead) {
         EXPECT_FALSE(FillLines);
         EXPECT_FALSE(PlaySounds);
         EXPECT_FALSE(HideSplash);
-        const std::string file = ReadBytes(Ini());
+        const std::string file = ReadFile(Ini());
         EXPECT_NE(file.find("Starting Level=0\r\n"), std::string::npos) << file;
         EXPECT_NE(file.find("Fill Lines=False\r\n"), std::string::npos) << file;
     }
@@ -129,7 +128,7 @@ TEST_F(SettingsTest, SaveKeepsOtherSectionsAndLines) {
     PlaySounds = true;
     HideSplash = false;
     store::SaveSettings();
-    EXPECT_EQ(ReadBytes(Ini()),
+    EXPECT_EQ(ReadFile(Ini()),
               "; written by hand\r\n"
               "[Other]\r\n"
               "Starting Level=9\r\n"
@@ -208,14 +207,14 @@ TEST_F(SettingsTest, NoSettingsDirectoryKeepsTheOptionsInMemory) {
 // A settings file that is a symbolic link stays one; the file it leads to
 // takes the options.
 TEST_F(SettingsTest, ASettingsFileThatIsALinkStaysALink) {
-    WriteBytes(h.root + "/dotfiles/Pulzan32.ini", "[Pulzan32]\r\nStarting Level=3\r\n");
+    WriteFile(h.root + "/dotfiles/Pulzan32.ini", "[Pulzan32]\r\nStarting Level=3\r\n");
     std::filesystem::create_symlink(h.root + "/dotfiles/Pulzan32.ini", Ini());
     store::LoadSettings();
     EXPECT_EQ(StartingLevel, 3);
     StartingLevel = 5;
     store::SaveSettings();
     EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
-    EXPECT_EQ(ReadBytes(h.root + "/dotfiles/Pulzan32.ini").substr(0, 30),
+    EXPECT_EQ(ReadFile(h.root + "/dotfiles/Pulzan32.ini").substr(0, 30),
               "[Pulzan32]\r\nStarting Level=5\r\n");
 }
 
@@ -267,7 +266,7 @@ TEST_F(SettingsTest, TheGamesOwnSavesStayWithinWhatALoadReads) {
             EXPECT_FALSE(FillLines) << c.name;
             EXPECT_TRUE(PlaySounds && HideSplash) << c.name;
         }
-        const std::string saved = ReadBytes(Ini());
+        const std::string saved = ReadFile(Ini());
         EXPECT_LE(saved.size(), 65536u) << c.name;
         EXPECT_EQ(saved.substr(0, 60000), c.file.substr(0, 60000)) << c.name;
         EXPECT_TRUE(h.Calls("MsgBox").empty()) << c.name;
@@ -293,8 +292,8 @@ TEST_F(SettingsTest, OptionsThatCannotBeSavedAreAnnouncedOnce) {
          }},
         {"a file longer than a load reads, not written by the game",
          [](host::ScriptedHost& h) {
-             WriteBytes(h.configDir + "/Pulzan32.ini",
-                        "[Pulzan32]\r\nStarting Level=2\r\n" + Comments(70000));
+             WriteFile(h.configDir + "/Pulzan32.ini",
+                       "[Pulzan32]\r\nStarting Level=2\r\n" + Comments(70000));
          }},
     };
     for (const auto& c : cases) {

@@ -29,3 +29,12 @@ inline Table CurrentTable() {
     }
     return t;
 }
+
+// Fills entries 1..5 with what the program never writes, so that a load
+// that skips an entry shows.
+inline void ScrambleTable() {
+    for (int i = 1; i <= 5; ++i) {
+        game::HighNames[i] = "stale";
+        game::HighScores[i] = -1;
+    }
+}

@@ -3,30 +3,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A test fixture with a fresh scripted host and the module data as at
-// program start.
+// program start, and the paths of the files the game keeps.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
 #include "host/scripted_host.h"
+#include "support/platform_fixture.h"
 
-class ScriptedTest : public ::testing::Test {
+class ScriptedTest : public PlatformFixture<host::ScriptedHost> {
   protected:
-    ScriptedTest() {
-        game::ResetModule();
-        host::Set(&h);
-    }
-    ~ScriptedTest() override { host::Set(nullptr); }
-
     // A file in the program's directory, such as a wave; the tune's path.
     std::string AppFile(const std::string& name) const { return h.appPath + "/" + name; }
     std::string Tune() const { return AppFile("Pulzan32.mid"); }
-
-    host::ScriptedHost h;
+    // The high-score table in the program's directory.
+    std::string Scores() const { return AppFile("scores.lst"); }
+    // The settings file.
+    std::string Ini() const { return h.configDir + "/Pulzan32.ini"; }
 };
 
 // Clock times as seconds after start.

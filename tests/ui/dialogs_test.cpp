@@ -15,11 +15,11 @@
 #include <QTest>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "host/cp1252.h"
 #include "qt_fixture.h"
 #include "store/high_scores.h"
+#include "support/file_helpers.h"
 #include "ui/high_score_dialog.h"
 #include "ui/main_window.h"
 #include "ui/qt/dialogs.h"
@@ -307,13 +307,11 @@ TEST_F(QtPlatformTest, HighScoreNamesShowAsWrittenAndWrapBetweenWords) {
     };
     namespace fs = std::filesystem;
     const fs::path file = fs::path(h.runtime->UserDataDir()) / "scores.lst";
-    fs::create_directories(file.parent_path());
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        for (const std::string& name : names) {
-            out << host::EncodeCp1252(name) << ":1\r\n";
-        }
+    std::string table;
+    for (const std::string& name : names) {
+        table += host::EncodeCp1252(name) + ":1\r\n";
     }
+    WriteFile(file, table);
     // The copy written last is the one read.
     fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::hours(1));
     store::LoadHighScores();

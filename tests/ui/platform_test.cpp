@@ -18,12 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "game/pieces.h"
 #include "qt_fixture.h"
+#include "support/file_helpers.h"
 #include "ui/draw_board.h"
 #include "ui/main_window.h"
 #include "ui/qt/dialogs.h"
@@ -386,9 +385,8 @@ TEST_F(QtPlatformTest, AProgramDirectoryWhoseNameIsNotUtf8) {
     }
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, dir);
-    std::ifstream scores(dir + "/scores.lst", std::ios::binary);
-    const std::string table{std::istreambuf_iterator<char>(scores), {}};
-    EXPECT_EQ(table, "Naide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\n");
+    EXPECT_EQ(ReadFile(dir + "/scores.lst"),
+              "Naide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\n");
     EXPECT_EQ(fs::exists("/scores.lst"), rootHadOne);
     fs::remove_all(pattern);
 }

@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "game/game_state.h"
+#include "support/platform_fixture.h"
 #include "ui/qt/qt_platform.h"
 
 // A check box of a form, by the name of its row in the form's layout.
@@ -24,14 +24,8 @@ inline QCheckBox* CheckBox(QWidget* form, const char* name) {
     return box;
 }
 
-class QtPlatformTest : public ::testing::Test {
+class QtPlatformTest : public PlatformFixture<ui::qt::QtPlatform> {
   protected:
-    QtPlatformTest() {
-        game::ResetModule();
-        host::Set(h.Roles());
-    }
-    ~QtPlatformTest() override { host::Set(nullptr); }
-
     // Runs action on the first modal window that is not skip, once it shows;
     // gives up (and fails) after a bounded number of looks.
     static void WhenModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr,
@@ -47,6 +41,4 @@ class QtPlatformTest : public ::testing::Test {
             }
         });
     }
-
-    ui::qt::QtPlatform h;
 };

@@ -4,8 +4,8 @@
 
 // The splash's start-up sequence on the scripted host.
 #include <filesystem>
-#include <fstream>
 
+#include "support/file_helpers.h"
 #include "support/scripted_test.h"
 #include "ui/splash.h"
 
@@ -15,9 +15,7 @@ using host::Form;
 
 class SplashTest : public ScriptedTest {
   protected:
-    void WriteSettings(const std::string& body) {
-        std::ofstream(h.configDir + "/Pulzan32.ini", std::ios::binary) << body;
-    }
+    void WriteSettings(const std::string& body) { WriteFile(Ini(), body); }
     // The calls of the sequence that tell its order.
     std::vector<std::string> Steps() {
         std::vector<std::string> out;

@@ -58,7 +58,7 @@ TEST_F(WindowGame, FirstStartGameMovesPauseEndAndHighScore) {
     EXPECT_TRUE(Windows("^Pulzan32 - Carga finada$").empty());
     // The start-up loaded no image-format plugin: the game reads no picture
     // file, and loading the plugins costs start-up time and memory.
-    const std::string maps = wintest::ReadFile("/proc/" + std::to_string(game_.pid) + "/maps");
+    const std::string maps = ReadFile("/proc/" + std::to_string(game_.pid) + "/maps");
     EXPECT_EQ(maps.find("/imageformats/"), std::string::npos);
     // Repaints go through the X connection, not through memory shared with
     // the server, whose answer to every repaint would wake the game.
@@ -151,10 +151,9 @@ TEST_F(WindowGame, FirstStartGameMovesPauseEndAndHighScore) {
 
     // The name reaches the score file and the high-score table.
     const std::string scores = appDir_ + "/scores.lst";
-    ASSERT_TRUE(wintest::Poll([&] {
-        return wintest::ReadFile(scores).rfind("Xuan Roces:", 0) == 0;
-    })) << wintest::ReadFile(scores);
-    const std::string text = wintest::ReadFile(scores);
+    ASSERT_TRUE(wintest::Poll([&] { return ReadFile(scores).rfind("Xuan Roces:", 0) == 0; }))
+        << ReadFile(scores);
+    const std::string text = ReadFile(scores);
     EXPECT_EQ(text.substr(text.find("\r\n")), "\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\nNaide:0\r\n");
 
     const std::string table = WaitWindow("^Puntuaciones M");
@@ -190,12 +189,12 @@ TEST_F(WindowGame, ClosingTheWindowInAGameEndsAtOnceWithStatusZero) {
     ASSERT_TRUE(status.has_value())
         << "still running after the close; windows: "
         << X({"search", "--onlyvisible", "--name", "."}) << " main " << main_ << " stat "
-        << wintest::ReadFile("/proc/" + std::to_string(game_.pid) + "/stat")
-        << wintest::ReadFile("/proc/" + std::to_string(game_.pid) + "/wchan");
+        << ReadFile("/proc/" + std::to_string(game_.pid) + "/stat")
+        << ReadFile("/proc/" + std::to_string(game_.pid) + "/wchan");
     game_.pid = -1;
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(wintest::ReadFile(game_.log), "");  // nothing on the terminal
-    EXPECT_EQ(wintest::ReadFile(appDir_ + "/scores.lst").substr(0, 7), "Naide:0");
+    EXPECT_EQ(ReadFile(game_.log), "");  // nothing on the terminal
+    EXPECT_EQ(ReadFile(appDir_ + "/scores.lst").substr(0, 7), "Naide:0");
 }
 
 // Keys held with Ctrl, Alt or Shift act on the game as the keys alone; Alt
@@ -360,19 +359,19 @@ TEST_F(WindowGame, EnterOnEncaboxarCancelsAndEnterInTheLevelBoxConfirms) {
 
     open("End BackSpace 7 Tab Tab Tab Tab Tab Return");
     wintest::Pause(300);
-    EXPECT_EQ(wintest::ReadFile(ini), settings);
+    EXPECT_EQ(ReadFile(ini), settings);
     EXPECT_TRUE(std::filesystem::last_write_time(ini) == old) << "the file was written";
 
     open("End BackSpace 8 Tab Tab Tab Tab Tab space");
     wintest::Pause(300);
-    EXPECT_EQ(wintest::ReadFile(ini), settings);
+    EXPECT_EQ(ReadFile(ini), settings);
     EXPECT_TRUE(std::filesystem::last_write_time(ini) == old) << "the file was written";
 
     // Enter in the level box: Aceutar stores what the dialog shows.
     open("Return");
     EXPECT_TRUE(wintest::Poll([&] { return std::filesystem::last_write_time(ini) != old; }))
         << "Enter in the level box did not save";
-    EXPECT_EQ(wintest::ReadFile(ini), settings);
+    EXPECT_EQ(ReadFile(ini), settings);
 }
 
 }  // namespace

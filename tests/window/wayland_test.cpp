@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "well.h"
@@ -88,7 +87,7 @@ class WaylandGame : public ::testing::Test {
     }
 
     void StartGame() {
-        std::ofstream(tmp_ + "/config/Pulzan32.ini", std::ios::binary) << kHideSplash;
+        WriteFile(tmp_ + "/config/Pulzan32.ini", kHideSplash);
         game_ = Spawn({tmp_ + "/app/pulzan32"}, Env(), tmp_ + "/game.log");
         ASSERT_GT(game_.pid, 0);
     }

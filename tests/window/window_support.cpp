@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -177,13 +176,6 @@ double CpuSeconds(pid_t pid) {
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // --- GameTest ---------------------------------------------------------------
 
 void GameTest::SetUp() {
@@ -245,7 +237,7 @@ std::vector<std::string> GameTest::Env() const {
 
 void GameTest::StartGame(const std::string& settings) {
     if (!settings.empty()) {
-        std::ofstream(configDir_ + "/Pulzan32.ini", std::ios::binary) << settings;
+        WriteFile(configDir_ + "/Pulzan32.ini", settings);
     }
     game_ = Spawn({appDir_ + "/pulzan32"}, Env(), tmp_ + "/game.log");
     ASSERT_GT(game_.pid, 0);

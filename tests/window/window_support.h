@@ -17,6 +17,8 @@
 
 #include <sys/types.h>
 
+#include "support/file_helpers.h"
+
 namespace wintest {
 
 // Settings for a start straight into the main window, without sounds.
@@ -48,8 +50,6 @@ void Pause(int ms);
 
 // CPU seconds (user + system) a process has used so far.
 double CpuSeconds(pid_t pid);
-
-std::string ReadFile(const std::string& path);
 
 // An Xvfb server on a free display, the program copied into a temporary
 // program directory, with its own configuration and data directories.

@@ -41,8 +41,8 @@
 #include "game/game_state.h"
 #include "host/scripted_host.h"
 #include "host/sdl/audio.h"
+#include "support/level_wave.h"
 #include "tests/game/rules_support.h"
-#include "tests/support/level_wave.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
