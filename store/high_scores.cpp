@@ -208,6 +208,11 @@ class Stopwatch {
 // lock: each save renames a new file over it), taken in the same order by
 // every copy of the game, while it reads the table and saves it again. The
 // wait lets window events run, so the window repaints and answers.
+// Set while a TableLock waits, and when the player asks to end the program
+// meanwhile.
+bool waiting = false;
+bool endWhenSaved = false;
+
 class TableLock {
   public:
     TableLock() {
@@ -227,6 +232,10 @@ class TableLock {
         }
         host::Runtime& runtime = host::GetRuntime();
         Stopwatch watch(runtime);
+        struct Waiting {
+            Waiting() { waiting = true; }
+            ~Waiting() { waiting = false; }
+        } during;
         for (const auto& lock : locks_) {
             while (!lock->TryLock() && lock->Open() && watch.Elapsed() < kLockSeconds) {
                 runtime.DoEvents();
@@ -332,7 +341,19 @@ void CheckHighScore() {
             SaveHighScores();
         }
     }
+    if (endWhenSaved) {
+        endWhenSaved = false;
+        host::GetRuntime().End();  // the player chose to leave while the save waited
+    }
     ui::ShowHighScores();
+}
+
+bool SaveWaiting() {
+    return waiting;
+}
+
+void EndWhenSaved() {
+    endWhenSaved = true;
 }
 
 }  // namespace store

@@ -82,6 +82,10 @@ void Form_Resize() {
 }
 
 void Form_Unload() {
+    if (store::SaveWaiting()) {
+        store::EndWhenSaved();  // the entry the player has just typed is written first
+        return;
+    }
     host::Runtime& runtime = host::GetRuntime();
     // A failing step must not keep the program from ending.
     try {

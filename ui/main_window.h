@@ -19,7 +19,9 @@ void Form_Activate();
 // Acts on the well or sets a flag only; see above.
 void Form_KeyDown(int keyCode);
 void Form_Resize();
-[[noreturn]] void Form_Unload();
+// Ends the program; while a score waits to be saved, it ends once that save
+// is made instead, and returns at once.
+void Form_Unload();
 void mnuNewGame_Click();
 void mnuPause_Click();
 void mnuEndGame_Click();

@@ -19,6 +19,7 @@
 #include "host/file_lock.h"
 #include "host/text_file.h"
 #include "scratch_game_test.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -168,6 +169,30 @@ TEST_F(TwoPlayersTest, ASlowSaveOfAnotherCopyLosesNoEntry) {
                   (faults::Table{
                       {"Ana", 500}, {"Slow", 450}, {"Bea", 400}, {"Fast", 350}, {"Cris", 300}}))
             << "the other save lets go after " << c.letsGo << " s";
+    }
+}
+
+// Leaving while the save waits for the other copy (the window answers
+// meanwhile) ends the program only once the entry typed is written.
+TEST_F(TwoPlayersTest, LeavingWhileTheSaveWaitsWritesTheEntryFirst) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the window's close box" : "Colar in the menu");
+        WriteFile(s.scores(), "Ana:500\r\nBea:400\r\nCris:300\r\nDani:200\r\nEva:100\r\n");
+        game::ResetModule();
+        store::LoadHighScores();
+        std::optional<host::FileLock> other(std::in_place, s.app());
+        ASSERT_TRUE(other->TryLock());
+        h.At(h.now + 2, [closeBox] {
+            if (closeBox) {
+                ui::frmPulzan::Form_Unload();
+            } else {
+                ui::frmPulzan::Click(host::MenuItem::Exit);
+            }
+        });
+        h.At(h.now + 5, [&other] { other.reset(); });
+        EXPECT_THROW(EndGameWith(h, 350, "Fast"), host::ProgramEnded);
+        EXPECT_EQ(ReadFile(s.scores()),
+                  "Ana:500\r\nBea:400\r\nFast:350\r\nCris:300\r\nDani:200\r\n");
     }
 }
 

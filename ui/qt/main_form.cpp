@@ -111,7 +111,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    ui::frmPulzan::Form_Unload();  // ends the program
+    ui::frmPulzan::Form_Unload();  // ends the program, once a waiting score is saved
 }
 
 }  // namespace ui::qt
