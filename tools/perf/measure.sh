@@ -118,30 +118,40 @@ pause_sub=$(awk '{print $2}' "$tmp/cpu_sub" | median)
 wait_ref=$(awk '{print $1}' "$tmp/cpu_ref" | median)
 pause_ref=$(awk '{print $2}' "$tmp/cpu_ref" | median)
 
-# Context switches, voluntary and involuntary, of all of a process's threads
-# so far, as "audio other": the audio device's thread (SDL names it
-# SDLAudio...) apart from the rest.
-switches() {
-    local t comm n audio=0 other=0
+# Context switches, voluntary and involuntary, of each of a process's threads
+# so far, one "tid count name" a line.
+thread_switches() {
+    local t comm n
     for t in /proc/"$1"/task/*; do
         comm=$(cat "$t/comm" 2>/dev/null) || continue
         n=$(awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s + 0}' "$t/status" 2>/dev/null) ||
             continue
-        case $comm in
-            SDLAudio*) audio=$((audio + n)) ;;
-            *) other=$((other + n)) ;;
-        esac
+        echo "${t##*/} $n $comm"
     done
-    echo "$audio $other"
+}
+# Each call of snap PID keeps the threads' counts in the next of the files
+# $tmp/snap.1, $tmp/snap.2, ...
+snaps=0
+snap() { snaps=$((snaps + 1)); thread_switches "$1" >"$tmp/snap.$snaps"; }
+# Context switches between two snap files, as "audio other": the audio
+# device's thread (SDL names it SDLAudio...) apart from the rest. A thread
+# started in between counts from its start; one that ended in between has
+# gone with its count (the device's thread ends when the device rests).
+switches_between() {
+    awk 'NR == FNR {before[$1] = $2; next}
+        {d = $2 - before[$1]; if ($3 ~ /^SDLAudio/) a += d; else o += d}
+        END {print a + 0, o + 0}' "$1" "$2"
 }
 
 # Wake-ups a second of a game with the settings in the directory $2:
 # "waiting paused paused_audio", the first two of every thread but the audio
 # device's, the last of the audio device's thread while paused.
 wake_run() {
-    drive_run "$1" "$2" switches >"$tmp/samples" || return 1
-    awk '{a[NR] = $1; o[NR] = $2} END {print (o[2] - o[1]) / 10, (o[4] - o[3]) / 10, (a[4] - a[3]) / 10}' \
-        "$tmp/samples"
+    snaps=0
+    drive_run "$1" "$2" snap || return 1
+    read -r _ o1 < <(switches_between "$tmp/snap.1" "$tmp/snap.2")
+    read -r a2 o2 < <(switches_between "$tmp/snap.3" "$tmp/snap.4")
+    awk -v o1="$o1" -v o2="$o2" -v a2="$a2" 'BEGIN {print o1 / 10, o2 / 10, a2 / 10}'
 }
 
 echo "wake-ups of a waiting and a paused game, sounds off and on ($runs runs each, 20 s a run)..." >&2
@@ -183,12 +193,12 @@ stop_game() {
 idle_run() {
     start_game "$1" || return 1
     sleep 4
-    switches "$game_pid" >"$tmp/samples"
+    snaps=0
+    snap "$game_pid"
     sleep 10
-    switches "$game_pid" >>"$tmp/samples"
+    snap "$game_pid"
     stop_game
-    awk '{a[NR] = $1; o[NR] = $2} END {print (a[2] + o[2] - a[1] - o[1]) / 10, (a[2] - a[1]) / 10}' \
-        "$tmp/samples"
+    switches_between "$tmp/snap.1" "$tmp/snap.2" | awk '{print ($1 + $2) / 10, $1 / 10}'
 }
 
 echo "wake-ups of the program with no game, sounds off and on ($runs runs each, 15 s a run)..." >&2
@@ -371,7 +381,7 @@ table=$(cat <<EOF
 | CPU of a paused game, over 10 s | $(printf '%.2f' "$pause_sub") s | $(printf '%.2f' "$pause_ref") s, the wait spinning | $(ratio "$pause_sub" "$pause_ref") | under 1/100 |
 | wake-ups a second of a waiting game at level 0, sounds off (context switches of all threads, from /proc) | ${wake_waiting} | | | under 4 (the rules need 2) |
 | wake-ups a second of a paused game, sounds off | ${wake_paused} | | | 0 |
-| wake-ups a second of a paused game, sounds on: all threads but the audio device's; the audio device's thread | ${wake_paused_sound}; ${wake_paused_audio} | | | under 1; the sound's floor, one per buffer |
+| wake-ups a second of a paused game, sounds on: all threads but the audio device's; the audio device's thread | ${wake_paused_sound}; ${wake_paused_audio} | | | under 1; 0 once the device rests, two seconds into the pause |
 | wake-ups a second with sounds on, no game and nothing playing (all threads, the 5th to the 15th second after start; the audio device's thread of them) | ${idle_sound}; ${idle_sound_audio} | ${idle_quiet}, the same with sounds off | | 0 (the floor) |
 | key to screen: key event at the window to the copy onto picBoard done (median; 90th percentile) | ${key_median} µs; ${key_p90} µs | | | under 1 ms |
 | DrawBoard of a fall step (8 tiles and the buffer copy, which repaints only what changed) | ${draw_move} | | ${draw_ratio} | at most 1/4 of a whole-board change |
