@@ -8,7 +8,7 @@
 # reference measured in the same run, prints one Markdown table and writes it
 # into README.md's Performance section (between the perf markers).
 #
-#     tools/perf/measure.sh [--runs N] [--no-readme]
+#     tools/perf/measure.sh [--runs N] [--games N] [--no-readme]
 #
 # Builds one release tree, build/release-perf: the program as it is, and the
 # reference pulzan32_spin, the same program on a runtime whose wait for
@@ -22,11 +22,13 @@ source tools/perf/measuring_home.sh
 
 runs=3
 readme=1
+games=60
 while [ $# -gt 0 ]; do
     case $1 in
         --runs) runs=$2; shift 2 ;;
+        --games) games=$2; shift 2 ;;
         --no-readme) readme=0; shift ;;
-        *) echo "usage: tools/perf/measure.sh [--runs N] [--no-readme]" >&2; exit 2 ;;
+        *) echo "usage: tools/perf/measure.sh [--runs N] [--games N] [--no-readme]" >&2; exit 2 ;;
     esac
 done
 start_runs=$((runs * 4 + 1))
@@ -116,30 +118,40 @@ pause_sub=$(awk '{print $2}' "$tmp/cpu_sub" | median)
 wait_ref=$(awk '{print $1}' "$tmp/cpu_ref" | median)
 pause_ref=$(awk '{print $2}' "$tmp/cpu_ref" | median)
 
-# Context switches, voluntary and involuntary, of all of a process's threads
-# so far, as "audio other": the audio device's thread (SDL names it
-# SDLAudio...) apart from the rest.
-switches() {
-    local t comm n audio=0 other=0
+# Context switches, voluntary and involuntary, of each of a process's threads
+# so far, one "tid count name" a line.
+thread_switches() {
+    local t comm n
     for t in /proc/"$1"/task/*; do
         comm=$(cat "$t/comm" 2>/dev/null) || continue
         n=$(awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s + 0}' "$t/status" 2>/dev/null) ||
             continue
-        case $comm in
-            SDLAudio*) audio=$((audio + n)) ;;
-            *) other=$((other + n)) ;;
-        esac
+        echo "${t##*/} $n $comm"
     done
-    echo "$audio $other"
+}
+# Each call of snap PID keeps the threads' counts in the next of the files
+# $tmp/snap.1, $tmp/snap.2, ...
+snaps=0
+snap() { snaps=$((snaps + 1)); thread_switches "$1" >"$tmp/snap.$snaps"; }
+# Context switches between two snap files, as "audio other": the audio
+# device's thread (SDL names it SDLAudio...) apart from the rest. A thread
+# started in between counts from its start; one that ended in between has
+# gone with its count (the device's thread ends when the device rests).
+switches_between() {
+    awk 'NR == FNR {before[$1] = $2; next}
+        {d = $2 - before[$1]; if ($3 ~ /^SDLAudio/) a += d; else o += d}
+        END {print a + 0, o + 0}' "$1" "$2"
 }
 
 # Wake-ups a second of a game with the settings in the directory $2:
 # "waiting paused paused_audio", the first two of every thread but the audio
 # device's, the last of the audio device's thread while paused.
 wake_run() {
-    drive_run "$1" "$2" switches >"$tmp/samples" || return 1
-    awk '{a[NR] = $1; o[NR] = $2} END {print (o[2] - o[1]) / 10, (o[4] - o[3]) / 10, (a[4] - a[3]) / 10}' \
-        "$tmp/samples"
+    snaps=0
+    drive_run "$1" "$2" snap || return 1
+    read -r _ o1 < <(switches_between "$tmp/snap.1" "$tmp/snap.2")
+    read -r a2 o2 < <(switches_between "$tmp/snap.3" "$tmp/snap.4")
+    awk -v o1="$o1" -v o2="$o2" -v a2="$a2" 'BEGIN {print o1 / 10, o2 / 10, a2 / 10}'
 }
 
 echo "wake-ups of a waiting and a paused game, sounds off and on ($runs runs each, 20 s a run)..." >&2
@@ -156,6 +168,94 @@ wake_waiting=$(awk '{print $1}' "$tmp/wake_quiet" | median)
 wake_paused=$(awk '{print $2}' "$tmp/wake_quiet" | median)
 wake_paused_sound=$(awk '{print $2}' "$tmp/wake_sound" | median)
 wake_paused_audio=$(awk '{print $3}' "$tmp/wake_sound" | median)
+
+# Starts the program with the settings in the directory $1 (sounds, if on,
+# through SDL's disk driver) and waits for its main window, whose id it
+# leaves in $window.
+start_game() {
+    window=
+    XDG_CONFIG_HOME=$1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+        "$sub/pulzan32" >"$tmp/game.log" 2>&1 &
+    game_pid=$!
+    main_up() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+    pulzan_poll 200 main_up || { echo "no main window" >&2; return 1; }
+}
+stop_game() {
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+}
+
+# Wake-ups a second of the program left alone in its main window, no game
+# started, from its fifth second to its fifteenth (by then a device opened
+# for the start-up sound has rested two seconds): "all audio", all threads,
+# and the audio device's thread alone.
+idle_run() {
+    start_game "$1" || return 1
+    sleep 4
+    snaps=0
+    snap "$game_pid"
+    sleep 10
+    snap "$game_pid"
+    stop_game
+    switches_between "$tmp/snap.1" "$tmp/snap.2" | awk '{print ($1 + $2) / 10, $1 / 10}'
+}
+
+echo "wake-ups of the program with no game, sounds off and on ($runs runs each, 15 s a run)..." >&2
+: >"$tmp/idle_quiet"
+: >"$tmp/idle_sound"
+for ((r = 0; r < runs; r++)); do
+    idle_run "$tmp/config" >>"$tmp/idle_quiet" || { echo "an idle run failed" >&2; exit 1; }
+    idle_run "$tmp/config-sound" >>"$tmp/idle_sound" || { echo "an idle run with sounds failed" >&2; exit 1; }
+done
+idle_quiet=$(awk '{print $1}' "$tmp/idle_quiet" | median)
+idle_sound=$(awk '{print $1}' "$tmp/idle_sound" | median)
+idle_sound_audio=$(awk '{print $2}' "$tmp/idle_sound" | median)
+
+# Resident memory (VmRSS, KiB) of a process now.
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+# Plays $2 games one after another in one run of the program with the
+# settings in the directory $1: F2, half a second of the game (its tune
+# loads and plays), then Archivu > Finar Xuegu, the game's end message and
+# the score table's name box each answered with Return (a score of 0 always
+# makes the table, whose entries start at 0) and the table it then shows
+# closed with Return. Prints the resident
+# memory after game 1, after game $first_games and after the last.
+first_games=5
+games_run() {
+    local config=$1 n=$2 g box
+    start_game "$config" || return 1
+    xdotool windowfocus --sync "$window"
+    shows() { box=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "$window" | head -n 1); [ -n "$box" ]; }
+    gone() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qvx "$window"; }
+    for ((g = 1; g <= n; g++)); do
+        xdotool windowfocus --sync "$window" key F2
+        sleep 0.5
+        xdotool key alt+a
+        sleep 0.2
+        xdotool key f
+        pulzan_poll 100 shows Pulzan32 || { echo "no end message after game $g" >&2; return 1; }
+        xdotool windowfocus --sync "$box" key Return
+        pulzan_poll 100 shows Fandol || { echo "no name box after game $g" >&2; return 1; }
+        xdotool windowfocus --sync "$box" key Return
+        pulzan_poll 100 shows 'Puntuaciones Másimas' || { echo "no score table after game $g" >&2; return 1; }
+        xdotool windowfocus --sync "$box" key Return
+        pulzan_poll 100 gone 'Puntuaciones Másimas' || { echo "the score table stayed after game $g" >&2; return 1; }
+        sleep 0.2
+        if [ "$g" -eq 1 ] || [ "$g" -eq "$first_games" ] || [ "$g" -eq "$n" ]; then
+            printf '%s ' "$(rss_kib "$game_pid")"
+        fi
+    done
+    echo
+    stop_game
+}
+
+echo "resident memory across $games games, sounds on and off (one run each)..." >&2
+games_run "$tmp/config-sound" "$games" >"$tmp/games_sound" || { echo "the games run with sounds failed" >&2; exit 1; }
+games_run "$tmp/config" "$games" >"$tmp/games_quiet" || { echo "the games run without sounds failed" >&2; exit 1; }
+read -r rss_sound_1 rss_sound_first rss_sound_last <"$tmp/games_sound"
+read -r rss_quiet_1 rss_quiet_first rss_quiet_last <"$tmp/games_quiet"
 
 echo "key to screen ($runs runs of 2000 keys)..." >&2
 : >"$tmp/keys"
@@ -188,6 +288,7 @@ echo "start-up and peak memory ($start_runs runs each)..." >&2
 # "name title program" for the game and each reference.
 start_programs=(
     "sub Pulzan32 $sub/pulzan32"
+    "sound Pulzan32 $sub/pulzan32"
     "empty Baleru $sub/tools/perf/pulzan_empty_window"
     "label Baleru $sub/tools/perf/pulzan_label_window"
     "text Baleru $sub/tools/perf/pulzan_text_window"
@@ -196,7 +297,10 @@ for p in "${start_programs[@]}"; do : >"$tmp/start_${p%% *}"; done
 for ((r = 0; r < start_runs; r++)); do
     for p in "${start_programs[@]}"; do
         read -r kind title program <<<"$p"
-        "$sub/tools/perf/pulzan_startup" "$title" "$program" 2>/dev/null >>"$tmp/start_$kind" ||
+        config=$tmp/config
+        [ "$kind" = sound ] && config=$tmp/config-sound
+        XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+            "$sub/tools/perf/pulzan_startup" "$title" "$program" 2>/dev/null >>"$tmp/start_$kind" ||
             { echo "a start-up run of $program failed" >&2; exit 1; }
     done
 done
@@ -258,6 +362,7 @@ buffer_rate=$(field rate <<<"$latency")
 # --- the table ----------------------------------------------------------------
 ratio() { awk -v s="$1" -v r="$2" 'BEGIN {if (s <= 0) print "< 1/" int(r / 0.01); else if (s < r) printf "1/%d\n", r / s + 0.5; else printf "%.2f\n", s / r}'; }
 ratio_of() { awk -v s="$1" -v r="$2" 'BEGIN {printf "%.2f\n", s / r}'; }
+growth() { awk -v a="$1" -v b="$2" -v n=$((games - first_games)) 'BEGIN {printf "%+.1f KiB a game", (b - a) / n}'; }
 mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
 cadence_cell() {
     local line=$1
@@ -276,7 +381,8 @@ table=$(cat <<EOF
 | CPU of a paused game, over 10 s | $(printf '%.2f' "$pause_sub") s | $(printf '%.2f' "$pause_ref") s, the wait spinning | $(ratio "$pause_sub" "$pause_ref") | under 1/100 |
 | wake-ups a second of a waiting game at level 0, sounds off (context switches of all threads, from /proc) | ${wake_waiting} | | | under 4 (the rules need 2) |
 | wake-ups a second of a paused game, sounds off | ${wake_paused} | | | 0 |
-| wake-ups a second of a paused game, sounds on: all threads but the audio device's; the audio device's thread | ${wake_paused_sound}; ${wake_paused_audio} | | | under 1; the sound's floor, one per buffer |
+| wake-ups a second of a paused game, sounds on: all threads but the audio device's; the audio device's thread | ${wake_paused_sound}; ${wake_paused_audio} | | | under 1; 0 once the device rests, two seconds into the pause |
+| wake-ups a second with sounds on, no game and nothing playing (all threads, the 5th to the 15th second after start; the audio device's thread of them) | ${idle_sound}; ${idle_sound_audio} | ${idle_quiet}, the same with sounds off | | 0 (the floor) |
 | key to screen: key event at the window to the copy onto picBoard done (median; 90th percentile) | ${key_median} µs; ${key_p90} µs | | | under 1 ms |
 | DrawBoard of a fall step (8 tiles and the buffer copy, which repaints only what changed) | ${draw_move} | | ${draw_ratio} | at most 1/4 of a whole-board change |
 | DrawBoard of a whole-board change (180 tiles and the copy) | ${draw_whole} | | | |
@@ -285,11 +391,14 @@ table=$(cat <<EOF
 | peak memory (maximum resident set) | $(mib "$kib_sub") | $(mib "$kib_empty"), an empty Qt window | $(ratio_of "$kib_sub" "$kib_empty") | under 1.3 |
 | start-up and peak memory of a Qt window with one line of text, against the empty window | $(printf '%.0f' "$ms_label") ms; $(mib "$kib_label") | $(printf '%.0f' "$ms_empty") ms; $(mib "$kib_empty"), an empty Qt window | $(ratio_of "$ms_label" "$ms_empty"); $(ratio_of "$kib_label" "$kib_empty") | |
 | the game's start-up and peak memory against a Qt window with a menu bar and a line of text | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sub" "$ms_text"); $(ratio_of "$kib_sub" "$kib_text") | |
+| start-up and peak memory with sounds on, against the window with a menu bar and a line of text | $(printf '%.0f' "$ms_sound") ms; $(mib "$kib_sound") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sound" "$ms_text"); $(ratio_of "$kib_sound" "$kib_text") | under 1.1; under 1.05 |
+| start-up and peak memory with sounds on, against sounds off | $(printf '%.0f' "$ms_sound") ms; $(mib "$kib_sound") | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub"), sounds off | $(ratio_of "$ms_sound" "$ms_sub"); $(ratio_of "$kib_sound" "$kib_sub") | |
+| resident memory across games, sounds on: after game 1; after game $first_games; after game $games (growth a game from game $first_games on) | $(mib "$rss_sound_1"); $(mib "$rss_sound_first"); $(mib "$rss_sound_last") ($(growth "$rss_sound_first" "$rss_sound_last")) | $(mib "$rss_quiet_1"); $(mib "$rss_quiet_first"); $(mib "$rss_quiet_last") ($(growth "$rss_quiet_first" "$rss_quiet_last")), sounds off | $(ratio_of "$rss_sound_last" "$rss_sound_first") of game $first_games | flat after the first few games |
 | fall cadence: mean gap between fall steps over 100 steps at level 0 (TickDelay 0.5 s) | $(cadence_cell "$cad_sub") | $(cadence_cell "$cad_ref"), the wait spinning | $cad_sub_pct | within 1% |
 | sound: wave call to its first samples handed to the device, a file's first play (median; 90th percentile) | $(latency_cell first) | | | under 25 ms (median) |
 | sound: the same for a wave played again (kept decoded) | $(latency_cell again) | | | under 25 ms (median) |
 | sound: a landing (MoveDown) to the first samples of its sound | $(latency_cell landing) | | | under 25 ms (median) |
-| sound: the tune's play command to its first notes (opens the tune and the sound font) | $(latency_cell tune) | | | |
+| sound: the tune's play command to its first notes, each play after a close (the first of the 11 waits for the tune to load; a close keeps it loaded) | $(latency_cell tune) | | | |
 $(big_row "a settings file of the four keys and 100 MB of blank lines" blank)
 $(big_row "a settings file of the four keys and one line of 100 MB" line)
 $(big_row "a score file of 100 MB of colons" colons)
@@ -298,8 +407,10 @@ EOF
 notes=$(cat <<EOF
 Medians of $runs runs (start-up and memory: $start_runs), subject and reference
 interleaved in one run of \`tools/perf/measure.sh\`, release builds, Xvfb,
-sounds off, on a shared machine ($machine)
-while other builds ran, so the timings are noisy. CPU is utime + stime
+sounds off unless a row says otherwise, on a shared machine ($machine)
+while other builds and test runs kept its cores busy, so the timings are
+noisy and the ratios, subject and reference measured turn about, say more
+than the times. CPU is utime + stime
 from /proc/<pid>/stat while xdotool drives the real program (F2, then P);
 peak memory is the maximum resident set of the process from start to its
 window shown and closed half a second later. The clock the wait reads is
@@ -312,8 +423,30 @@ half a buffer late on average and at most one buffer late. That buffer
 size keeps the median well under its aim while the audio thread wakes about
 43 times a second as a sound plays; half of it would halve the latency and
 double those wake-ups, and leave the synthesizer less room on a busy machine.
+
+
+Sounds on means the settings' Play Sounds on and SDL's disk audio driver
+writing to /dev/null. The idle wake-ups are the context switches of all the
+program's threads, read from /proc, from the fifth to the fifteenth second
+after start with no game started: the start-up sound has played by then,
+and the device rests two seconds after the last sound. The start-up rows
+run the same start as the others with sounds on; the peak is that of the
+start to the window shown and closed half a second later, so a sound font
+loaded after that would not count. Memory across games is VmRSS in one run
+of the program that plays $games games in a row through xdotool: F2, half
+a second of the game with its tune, Archivu > Finar Xuegu, Return on the
+end message and on the score table's name box; the same run with sounds off
+stands beside it. F2 to the first piece, sounds on against sounds off, is
+not measured here.
 EOF
 )
+verdict() { awk -v v="$1" -v a="$2" -v what="$3" 'BEGIN {printf "- %s: %s against an aim of %s, %s.\n", what, v, a, (v + 0 <= a + 0 ? "met" : "missed")}'; }
+notes+=$'\n\nAgainst the aims in this run:\n'
+notes+=$(verdict "$idle_sound" 0 "wake-ups a second with sounds on and nothing playing")$'\n'
+notes+=$(verdict "$(ratio_of "$ms_sound" "$ms_text")" 1.1 "start-up with sounds on against the menu-bar-and-text window")$'\n'
+notes+=$(verdict "$(ratio_of "$kib_sound" "$kib_text")" 1.05 "peak memory with sounds on against that window")$'\n'
+notes+=$(awk -v a="$rss_sound_first" -v b="$rss_sound_last" -v f="$first_games" -v n="$games" \
+    'BEGIN {printf "- memory with sounds on from game %d to game %d: %+d KiB (%+.1f KiB a game), against an aim of flat.", f, n, b - a, (b - a) / (n - f)}')
 
 # Where start-up or memory miss their aim against the empty window, say what
 # the game has that the empty window has not, and what text alone costs.
