@@ -23,8 +23,10 @@
 
 #include "game/game_state.h"
 #include "game/pieces.h"
+#include "host/directories.h"
 #include "host/sdl/gamepad.h"
 #include "qt_fixture.h"
+#include "ui/qt/dialogs.h"
 #include "ui/qt/main_form.h"
 #include "ui/qt/pads.h"
 
@@ -400,6 +402,11 @@ TEST_F(PadTest, ABadMappingsFileChangesNothing) {
 // piece is moved, turned and dropped from the pad until the well is full,
 // and the end of the game comes as after keys.
 TEST_F(PadTest, AWholeGamePlayedOnAPad) {
+    // The end of the game writes the score table beside the program; a
+    // table this test made there goes with it.
+    const fs::path table = fs::path(host::ProgramDir()) / "scores.lst";
+    const bool hadTable = fs::exists(table);
+    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     ui::qt::MainWindow& w = ShowWindow();
     const SDL_JoystickID id = Plug();
     bool started = false, ended = false, sawPause = false;
@@ -420,6 +427,8 @@ TEST_F(PadTest, AWholeGamePlayedOnAPad) {
                 box->accept();
             } else if (auto* name = qobject_cast<QInputDialog*>(modal)) {
                 name->reject();
+            } else if (auto* table = qobject_cast<ui::qt::HighScoreForm*>(modal)) {
+                table->cmdOk->click();
             }
             return;
         }
@@ -455,6 +464,10 @@ TEST_F(PadTest, AWholeGamePlayedOnAPad) {
     EXPECT_GE(pieces, 8);
     EXPECT_GT(Game.Score, 0);
     EXPECT_TRUE(w.Action(host::MenuItem::NewGame)->isEnabled());
+    if (!hadTable) {
+        fs::remove(table);
+    }
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
