@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -298,6 +299,13 @@ TEST_F(PadTest, PlugAndUnplugDuringAGame) {
     FallingT();
     const SDL_JoystickID first = Plug();
     EXPECT_TRUE(pad::Watched().polling);  // a virtual pad has no device node
+    // SDL's events came up without SDL's own SIGINT and SIGTERM handlers,
+    // which would ignore the signals.
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ::sigaction(signal, nullptr, &action);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+    }
     Tap(first, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_EQ(Game.PieceX, 4);
     const SDL_JoystickID second = Plug();
