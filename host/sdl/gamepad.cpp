@@ -251,9 +251,6 @@ void Release(Input input, SDL_JoystickID pad) {
     }
 }
 
-// The node is readable: its events are SDL's too (every open file of an
-// event device gets its own copy), so they are only drained here and SDL
-// reads its own. A node that fails has gone; SDL reports the removal.
 // Ends the watch of a pad's node. Deleted later, as this may run from the
 // notifier's own signal.
 void DropNode(Pad& pad) {
@@ -267,6 +264,9 @@ void DropNode(Pad& pad) {
     }
 }
 
+// The node is readable: its events are SDL's too (every open file of an
+// event device gets its own copy), so they are only drained here and SDL
+// reads its own. A node that fails has gone; SDL reports the removal.
 void NodeReadable(Pad* pad) {
     char buffer[1024];
     for (;;) {
