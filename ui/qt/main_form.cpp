@@ -13,6 +13,7 @@
 
 #include "ui/main_window.h"
 #include "ui/qt/keys.h"
+#include "ui/qt/pads.h"
 #include "ui/qt/twips.h"
 
 namespace ui::qt {
@@ -85,6 +86,7 @@ MainWindow::MainWindow() {
 
     keyFilter_ = new KeyPreview(this, this);
     qApp->installEventFilter(keyFilter_);
+    new PadWatch(this);
 }
 
 MainWindow::~MainWindow() {

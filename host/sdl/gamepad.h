@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Gamepads through SDL's game-controller API, as a source of presses like
+// the keyboard. Frugal: while no pad is there, SDL is not even loaded, and
+// the only thing watched is the input device directory (one inotify watch,
+// which wakes the program only when a device comes or goes). Once a pad
+// may be there, SDL is loaded and its game-controller subsystem started;
+// each pad is then read when its own device node has something to say, and
+// polled only where SDL names no node for it (a virtual pad). All of it
+// runs on the thread of the Qt event loop. Reports no failure: a pad that
+// cannot be read simply gives no presses.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace host::sdl::pad {
+
+// What a pad reports, whatever pad it is. The left stick counts as the
+// direction it is pushed furthest in, past a dead zone.
+enum class Input { Left, Right, Up, Down, South, East, Start, Back };
+
+// Called once at each press, and again while a direction (left, right,
+// down) is held, at the pace of a held key; a later press ends the repeat.
+using Listener = std::function<void(Input)>;
+
+// Starts watching for pads; presses go to listener. mappingsFile names a
+// file of extra mappings in SDL's own text format, read when SDL starts if
+// it is a regular file of reasonable size; a missing or bad one changes
+// nothing. Needs the Qt event loop's thread. A second call restarts.
+void Start(Listener listener, const std::string& mappingsFile);
+
+// Stops watching, closes the pads and SDL's game-controller subsystem.
+void Stop();
+
+// What is being watched now, for tests.
+struct Watching {
+    bool directory = false;  // the device directory (or its parent, while it is missing)
+    bool sdl = false;        // SDL loaded and its game-controller subsystem started
+    int pads = 0;            // pads open
+    int nodes = 0;           // pads read on their own device node
+    bool polling = false;    // the poll of pads without a node
+    bool settling = false;   // the short poll after a device came or went
+    bool repeating = false;  // a held direction repeating
+    long pumps = 0;          // times SDL's events were read
+};
+Watching Watched();
+
+// For tests: the device directory and the sysfs class directory read
+// instead of /dev/input and /sys/class/input (null restores them), and the
+// repeat's delay and interval and the settle time after a device change in
+// milliseconds (negative restores them). Take effect at the next Start.
+void SetDirectoriesForTesting(const char* devices, const char* sysfs);
+void SetTimingForTesting(int repeatDelay, int repeatInterval, int settle);
+
+}  // namespace host::sdl::pad

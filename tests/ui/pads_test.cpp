@@ -1,0 +1,481 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Gamepads in the main window, on SDL's virtual joysticks: each button and
+// stick direction through the real input path and its gate, pads plugged in
+// and pulled out during a game, the watch that costs nothing while no pad is
+// there, the extra mappings file, and a whole game played on a pad.
+#include <SDL.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "game/game_state.h"
+#include "game/pieces.h"
+#include "host/directories.h"
+#include "host/sdl/gamepad.h"
+#include "qt_fixture.h"
+#include "ui/qt/dialogs.h"
+#include "ui/qt/main_form.h"
+#include "ui/qt/pads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pad = host::sdl::pad;
+using game::Game;
+
+// The key capabilities sysfs lists for a typical pad (BTN_SOUTH to
+// BTN_THUMBR), and for a keyboard's first keys only.
+constexpr char kPadKeys[] = "7fdb000000000000 0 0 0 0";
+constexpr char kKeyboardKeys[] = "fffffffffffffffe";
+
+class PadTest : public QtPlatformTest {
+  protected:
+    PadTest() {
+        char pattern[] = "/tmp/pulzan-pads-XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        fs::create_directories(root_ / "dev/input");
+        fs::create_directories(root_ / "sys");
+        fs::create_directories(root_ / "config");
+        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        pad::SetDirectoriesForTesting((root_ / "dev/input").c_str(), (root_ / "sys").c_str());
+        // No repeat unless a test asks for it, so that a slow machine never
+        // turns a tap into two.
+        pad::SetTimingForTesting(1 << 30, 1 << 30, 50);
+        game::PlaySounds = false;
+    }
+    ~PadTest() override {
+        while (!joysticks_.empty()) {
+            Unplug(joysticks_.begin()->first);
+        }
+        pad::SetDirectoriesForTesting(nullptr, nullptr);
+        pad::SetTimingForTesting(-1, -1, -1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(root_);
+    }
+
+    // Shows the main window, active, and waits for the pad watch to start.
+    ui::qt::MainWindow& ShowWindow() {
+        ui::qt::MainWindow& w = h.forms.Main();
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitFor([] { return pad::Watched().directory; }));
+        return w;
+    }
+
+    // An input device appearing in the device directory, with the key
+    // capabilities given.
+    void AddDevice(const std::string& name, const char* keys) {
+        fs::create_directories(root_ / "sys" / name / "device/capabilities");
+        std::ofstream(root_ / "sys" / name / "device/capabilities/key") << keys << "\n";
+        std::ofstream(root_ / "dev/input" / name).put('\0');
+    }
+
+    // A virtual pad plugged in; SDL is started first by a pad device node
+    // appearing, as it would be for a real pad.
+    SDL_JoystickID Plug(int buttons = SDL_CONTROLLER_BUTTON_MAX,
+                        Uint16 type = SDL_JOYSTICK_TYPE_GAMECONTROLLER) {
+        const int before = pad::Watched().pads;
+        AddDevice("event" + std::to_string(nodes_++), kPadKeys);
+        EXPECT_TRUE(QTest::qWaitFor([] { return pad::Watched().sdl; }))
+            << "SDL did not start: is libSDL2-2.0.so.0 installed?";
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = type;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = static_cast<Uint16>(buttons);
+        desc.name = "Pad de prueba";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        SDL_Joystick* joystick = SDL_JoystickOpen(index);
+        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+        joysticks_[id] = joystick;
+        // The device directory changes again, as when udev has set a pad up.
+        ::chmod((root_ / "dev/input/event0").c_str(), 0600);
+        EXPECT_TRUE(QTest::qWaitFor([before] { return pad::Watched().pads == before + 1; }));
+        return id;
+    }
+
+    void Unplug(SDL_JoystickID id) {
+        SDL_JoystickClose(joysticks_[id]);
+        joysticks_.erase(id);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+                SDL_JoystickDetachVirtual(i);
+            }
+        }
+        fs::remove(root_ / "dev/input" / ("event" + std::to_string(--nodes_)));
+    }
+
+    // Waits until the pads have been read once more.
+    static void NextRead() {
+        const long pumps = pad::Watched().pumps;
+        EXPECT_TRUE(QTest::qWaitFor([pumps] { return pad::Watched().pumps > pumps; }));
+    }
+
+    void Button(SDL_JoystickID id, int button, bool down) {
+        SDL_JoystickSetVirtualButton(joysticks_[id], button, down ? 1 : 0);
+        NextRead();
+    }
+    void Axis(SDL_JoystickID id, int axis, int value) {
+        SDL_JoystickSetVirtualAxis(joysticks_[id], axis, static_cast<Sint16>(value));
+        NextRead();
+    }
+    void Tap(SDL_JoystickID id, int button) {
+        Button(id, button, true);
+        Button(id, button, false);
+    }
+
+    fs::path root_;
+    std::map<SDL_JoystickID, SDL_Joystick*> joysticks_;
+    int nodes_ = 0;
+};
+
+// A T piece falling in an empty well, as after a spawn.
+void FallingT() {
+    using namespace game;
+    ResetModule();
+    PlaySounds = false;
+    Game.GameRunning = -1;
+    Game.CurPiece = 6;
+    Game.PieceX = 5;
+    Game.PieceY = 5;
+    Game.PieceState = 1;
+    PlaceNewPiece();
+    NewPieceDue = false;
+}
+
+struct Look {
+    int x = 5, state = 1;
+    bool paused = false, dropping = false;
+};
+
+void ExpectLook(const Look& want) {
+    EXPECT_EQ(Game.PieceX, want.x);
+    EXPECT_EQ(Game.PieceState, want.state);
+    EXPECT_EQ(game::Paused, want.paused);
+    EXPECT_EQ(game::Dropping, want.dropping);
+}
+
+constexpr int kLeftX = SDL_CONTROLLER_AXIS_LEFTX;
+constexpr int kLeftY = SDL_CONTROLLER_AXIS_LEFTY;
+
+// Every button and stick direction acts as its key does, and only while the
+// main window is the active window.
+TEST_F(PadTest, EachButtonAndStickDirectionActsAsItsKeyWhileTheWindowIsActive) {
+    ui::qt::MainWindow& w = ShowWindow();
+    int newGames = 0;
+    QObject::connect(w.Action(host::MenuItem::NewGame), &QAction::triggered, [&] { ++newGames; });
+    w.Action(host::MenuItem::NewGame)->setEnabled(false);  // a game runs
+    const SDL_JoystickID id = Plug();
+
+    const struct {
+        const char* name;
+        int button;       // or -1 for the stick
+        int axis, value;  // the stick pushed so far, then let go
+        Look want;
+    } cases[] = {
+        {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 0, {.x = 4}},
+        {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 0, {.x = 6}},
+        {"d-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 0, {.state = 2}},
+        {"south", SDL_CONTROLLER_BUTTON_A, 0, 0, {.state = 2}},
+        {"east", SDL_CONTROLLER_BUTTON_B, 0, 0, {.state = 2}},
+        {"d-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 0, {.dropping = true}},
+        {"start", SDL_CONTROLLER_BUTTON_START, 0, 0, {.paused = true}},
+        {"back during a game", SDL_CONTROLLER_BUTTON_BACK, 0, 0, {}},
+        {"west", SDL_CONTROLLER_BUTTON_X, 0, 0, {}},
+        {"north", SDL_CONTROLLER_BUTTON_Y, 0, 0, {}},
+        {"shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0, 0, {}},
+        {"stick left", -1, kLeftX, -32768, {.x = 4}},
+        {"stick right", -1, kLeftX, 32767, {.x = 6}},
+        {"stick up", -1, kLeftY, -32768, {.state = 2}},
+        {"stick down", -1, kLeftY, 32767, {.dropping = true}},
+        {"stick a little left, inside the dead zone", -1, kLeftX, -12000, {}},
+        {"right stick", -1, SDL_CONTROLLER_AXIS_RIGHTX, -32768, {}},
+    };
+    for (bool active : {true, false}) {
+        QWidget other;
+        if (!active) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            ASSERT_FALSE(w.isActiveWindow());
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (active ? "" : ", window inactive"));
+            FallingT();
+            if (c.button >= 0) {
+                Tap(id, c.button);
+            } else {
+                Axis(id, c.axis, c.value);
+                Axis(id, c.axis, 0);
+            }
+            ExpectLook(active ? c.want : Look{});
+        }
+        // Start again resumes.
+        if (active) {
+            FallingT();
+            Tap(id, SDL_CONTROLLER_BUTTON_START);
+            Tap(id, SDL_CONTROLLER_BUTTON_START);
+            EXPECT_FALSE(game::Paused);
+        }
+    }
+    EXPECT_EQ(newGames, 0);
+    // Pulled across, the stick counts as its furthest direction, once: left
+    // a little up is left, then up once it leads.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    FallingT();
+    Axis(id, kLeftY, -20000);
+    EXPECT_EQ(Game.PieceState, 2);
+    Axis(id, kLeftX, -30000);
+    Axis(id, kLeftY, -12000);
+    Axis(id, kLeftX, -28000);
+    EXPECT_EQ(Game.PieceX, 4);
+    EXPECT_EQ(Game.PieceState, 2);
+}
+
+// A held direction repeats like a held key; a held turn does not, and a
+// release ends the repeat.
+TEST_F(PadTest, AHeldDirectionRepeatsAHeldTurnDoesNot) {
+    pad::SetTimingForTesting(0, 0, 50);
+    ShowWindow();
+    const SDL_JoystickID id = Plug();
+    FallingT();
+    Button(id, SDL_CONTROLLER_BUTTON_A, true);
+    for (int i = 0; i < 5; ++i) {
+        NextRead();
+    }
+    Button(id, SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(Game.PieceState, 2);
+    EXPECT_FALSE(pad::Watched().repeating);
+
+    Button(id, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Game.PieceX == 1; }));  // to the wall
+    Button(id, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    EXPECT_FALSE(pad::Watched().repeating);
+}
+
+// With no pad, the watch is one inotify notifier: SDL is not loaded, nothing
+// polls. A device that is no pad (a keyboard) changes nothing of that.
+TEST_F(PadTest, WithoutAPadNothingButTheDeviceDirectoryIsWatched) {
+    AddDevice("event0", kKeyboardKeys);
+    ShowWindow();
+    auto idle = [] {
+        const pad::Watching w = pad::Watched();
+        EXPECT_TRUE(w.directory);
+        EXPECT_FALSE(w.sdl);
+        EXPECT_EQ(w.pads, 0);
+        EXPECT_FALSE(w.polling);
+        EXPECT_FALSE(w.settling);
+        EXPECT_FALSE(w.repeating);
+        EXPECT_EQ(w.pumps, 0);
+    };
+    idle();
+    AddDevice("event1", kKeyboardKeys);
+    QTest::qWait(50);  // the change is seen; it is no pad
+    idle();
+}
+
+// A pad plugged in during a game plays at once; pulled out, it leaves the
+// game as it is, and the polling for it stops.
+TEST_F(PadTest, PlugAndUnplugDuringAGame) {
+    ui::qt::MainWindow& w = ShowWindow();
+    (void)w;
+    FallingT();
+    const SDL_JoystickID first = Plug();
+    EXPECT_TRUE(pad::Watched().polling);  // a virtual pad has no device node
+    // SDL's events came up without SDL's own SIGINT and SIGTERM handlers,
+    // which would ignore the signals.
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ::sigaction(signal, nullptr, &action);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+    }
+    Tap(first, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(Game.PieceX, 4);
+    const SDL_JoystickID second = Plug();
+    Tap(second, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(Game.PieceX, 5);
+
+    Button(first, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    Unplug(first);  // pulled out with a direction held
+    EXPECT_TRUE(QTest::qWaitFor([] { return pad::Watched().pads == 1; }));
+    EXPECT_EQ(Game.PieceX, 4);
+    EXPECT_FALSE(game::Paused);
+    EXPECT_EQ(Game.GameRunning, -1);
+    EXPECT_FALSE(pad::Watched().repeating);
+    Tap(second, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(Game.PieceX, 5);
+
+    Unplug(second);
+    EXPECT_TRUE(QTest::qWaitFor([] { return pad::Watched().pads == 0; }));
+    EXPECT_FALSE(game::Paused);
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return !pad::Watched().polling && !pad::Watched().settling; }));
+    const SDL_JoystickID again = Plug();
+    Tap(again, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(Game.PieceState, 2);
+}
+
+// A joystick that SDL has no mapping for becomes a pad through a line of the
+// mappings file in the configuration directory; a file of the wrong kind or
+// size, or of garbage, is passed over and the pads play on.
+TEST_F(PadTest, ExtraMappingsComeFromTheConfigurationDirectory) {
+    const fs::path file = root_ / "config" / ui::qt::kPadMappingsFile;
+    // SDL's own subsystem, so that the joystick's identity is known before
+    // the file is written.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.nbuttons = 4;
+    desc.name = "Mandu ensin mapa";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    char guid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+    std::fill(guid + 4, guid + 8, '0');  // SDL matches mappings without the name's checksum
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    std::ofstream(file) << "# a comment\n\x01\x02 garbage,,,\n"
+                        << guid << ",Mandu ensin mapa,a:b2,dpleft:b0,dpright:b1,platform:Linux,\n";
+    ShowWindow();
+    FallingT();
+    AddDevice("event0", kPadKeys);
+    ASSERT_TRUE(QTest::qWaitFor([] { return pad::Watched().pads == 1; }));
+    SDL_JoystickSetVirtualButton(joystick, 0, 1);
+    NextRead();
+    SDL_JoystickSetVirtualButton(joystick, 0, 0);
+    NextRead();
+    SDL_JoystickSetVirtualButton(joystick, 2, 1);
+    NextRead();
+    EXPECT_EQ(Game.PieceX, 4);
+    EXPECT_EQ(Game.PieceState, 2);
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+TEST_F(PadTest, ABadMappingsFileChangesNothing) {
+    const fs::path file = root_ / "config" / ui::qt::kPadMappingsFile;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a directory", [&] { fs::create_directory(file); }},
+        {"a pipe nobody writes to", [&] { ::mkfifo(file.c_str(), 0600); }},
+        {"unreadable",
+         [&] {
+             std::ofstream(file) << "x\n";
+             fs::permissions(file, fs::perms::none);
+         }},
+        {"bytes 0 and garbage",
+         [&] { std::ofstream(file) << std::string("\0\0,a:b0\n\xff\xfe,,", 12); }},
+        {"too big",
+         [&] {
+             std::ofstream(file) << "x";
+             fs::resize_file(file, 64 << 20);
+         }},
+    };
+    ui::qt::MainWindow& w = ShowWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.make();
+        pad::Start([&w](pad::Input input) { ui::qt::PadPressed(w, input); }, file);  // afresh
+        const SDL_JoystickID id = Plug();
+        FallingT();
+        Tap(id, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        EXPECT_EQ(Game.PieceX, 6);
+        Unplug(id);
+    }
+    fs::remove_all(file);
+}
+
+// A whole game on a pad: Back starts it, Start pauses and resumes, each
+// piece is moved, turned and dropped from the pad until the well is full,
+// and the end of the game comes as after keys.
+TEST_F(PadTest, AWholeGamePlayedOnAPad) {
+    // The end of the game writes the score table beside the program; a
+    // table this test made there goes with it.
+    const fs::path table = fs::path(host::ProgramDir()) / "scores.lst";
+    const bool hadTable = fs::exists(table);
+    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    ui::qt::MainWindow& w = ShowWindow();
+    const SDL_JoystickID id = Plug();
+    bool started = false, ended = false, sawPause = false;
+    int pieces = 0;
+    std::deque<std::function<void()>> script;
+    auto tap = [&](int button) {
+        script.push_back([&, button] { SDL_JoystickSetVirtualButton(joysticks_[id], button, 1); });
+        script.push_back([&, button] { SDL_JoystickSetVirtualButton(joysticks_[id], button, 0); });
+    };
+    tap(SDL_CONTROLLER_BUTTON_BACK);
+    long lastRead = -1;
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                EXPECT_EQ(box->text(), QStringLiteral("Xuegu Fináu"));
+                ended = true;
+                box->accept();
+            } else if (auto* name = qobject_cast<QInputDialog*>(modal)) {
+                name->reject();
+            } else if (auto* table = qobject_cast<ui::qt::HighScoreForm*>(modal)) {
+                table->cmdOk->click();
+            }
+            return;
+        }
+        started = started || Game.GameRunning != 0;
+        if (pad::Watched().pumps == lastRead) {
+            return;  // one change a read, so that none is lost
+        }
+        lastRead = pad::Watched().pumps;
+        if (!script.empty()) {
+            auto step = script.front();
+            script.pop_front();
+            step();
+            return;
+        }
+        if (Game.GameRunning == 0 || game::NewPieceDue || game::Dropping || !w.isActiveWindow()) {
+            return;
+        }
+        ++pieces;
+        tap(pieces % 2 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        tap(SDL_CONTROLLER_BUTTON_B);
+        if (pieces == 3) {
+            tap(SDL_CONTROLLER_BUTTON_START);
+            script.push_back([&] { sawPause = game::Paused; });
+            tap(SDL_CONTROLLER_BUTTON_START);
+        }
+        tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    });
+    player.start(2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended && Game.GameRunning == 0; }, 300000));
+    player.stop();
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(sawPause);
+    EXPECT_GE(pieces, 8);
+    EXPECT_GT(Game.Score, 0);
+    EXPECT_TRUE(w.Action(host::MenuItem::NewGame)->isEnabled());
+    if (!hadTable) {
+        fs::remove(table);
+    }
+    ::unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace

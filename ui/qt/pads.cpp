@@ -1,0 +1,80 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/qt/pads.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include "host/directories.h"
+#include "host/host.h"
+#include "host/keys.h"
+#include "ui/main_window.h"
+#include "ui/qt/keys.h"
+#include "ui/qt/main_form.h"
+
+namespace ui::qt {
+
+using host::sdl::pad::Input;
+
+void PadPressed(MainWindow& window, Input input) {
+    // SDL reports pads whatever window is in front: the gate is the keys'.
+    if (!GameMayTakeInput(window)) {
+        return;
+    }
+    switch (input) {
+        case Input::Left:
+            ui::frmPulzan::Form_KeyDown(host::kKeyLeft);
+            break;
+        case Input::Right:
+            ui::frmPulzan::Form_KeyDown(host::kKeyRight);
+            break;
+        case Input::Up:
+        case Input::South:
+        case Input::East:
+            ui::frmPulzan::Form_KeyDown(host::kKeyUp);
+            break;
+        case Input::Down:
+            ui::frmPulzan::Form_KeyDown(host::kKeyDown);
+            break;
+        case Input::Start:
+            ui::frmPulzan::Form_KeyDown(host::kKeyP);
+            break;
+        case Input::Back:
+            // As F2: the shortcut of the menu item, which acts only while
+            // the item is enabled (no game running).
+            if (QAction* newGame = window.Action(host::MenuItem::NewGame);
+                newGame != nullptr && newGame->isEnabled()) {
+                newGame->trigger();
+            }
+            break;
+    }
+}
+
+PadWatch::PadWatch(MainWindow* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+}
+
+PadWatch::~PadWatch() {
+    if (started_) {
+        host::sdl::pad::Stop();
+    }
+}
+
+bool PadWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (!started_ && watched == window_ && event->type() == QEvent::Paint) {
+        started_ = true;
+        window_->removeEventFilter(this);
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, [this] {
+            MainWindow* window = window_;
+            host::sdl::pad::Start([window](Input input) { PadPressed(*window, input); },
+                                  host::JoinPath(host::GetRuntime().ConfigDir(), kPadMappingsFile));
+        });
+    }
+    return false;
+}
+
+}  // namespace ui::qt
