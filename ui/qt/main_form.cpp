@@ -153,7 +153,9 @@ void MainWindow::ShowValue(QLabel* value, const QString& text) {
     value->setText(text);
     NameValues();  // the one that changed; the others keep their names
     if (reached) {
-        Announce(board, Spoken(label3, lblLevel));
+        const QString words = Spoken(label3, lblLevel);
+        Announce(board, words);
+        emit announced(words);
     }
     // A landing sets the score, the level and the lines one after the other:
     // the well is described once, when all three are shown.

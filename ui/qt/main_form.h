@@ -44,6 +44,10 @@ class MainWindow : public QMainWindow {
     // a game is told at once.
     void ShowValue(QLabel* value, const QString& text);
 
+  signals:
+    // Each news told to a screen reader at once, in the words it carries.
+    void announced(const QString& words);
+
   protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
