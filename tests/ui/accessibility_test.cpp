@@ -71,8 +71,12 @@ TEST_F(QtPlatformTest, ALevelReachedInAGameIsToldAtOnce) {
         bool alert;
     };
     const Case cases[] = {
-        {"level reached", {{host::Label::Score, "300"}, {host::Label::Level, "5"}, {host::Label::Lines, "10"}}, true},
-        {"same level", {{host::Label::Score, "300"}, {host::Label::Level, "4"}, {host::Label::Lines, "9"}}, false},
+        {"level reached",
+         {{host::Label::Score, "300"}, {host::Label::Level, "5"}, {host::Label::Lines, "10"}},
+         true},
+        {"same level",
+         {{host::Label::Score, "300"}, {host::Label::Level, "4"}, {host::Label::Lines, "9"}},
+         false},
         {"new game at a higher level",
          {{host::Label::Score, "0"}, {host::Label::Lines, "0"}, {host::Label::Level, "7"}},
          false},

@@ -184,7 +184,8 @@ PictureBox::PictureBox(QWidget* parent, int clientWidth, int clientHeight, bool 
     const int b = BorderWidth();
     setFixedSize(clientWidth + 2 * b, clientHeight + 2 * b);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    [[maybe_unused]] static const bool factory = (QAccessible::installFactory(PictureAccessible), true);
+    [[maybe_unused]] static const bool factory =
+        (QAccessible::installFactory(PictureAccessible), true);
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
