@@ -36,10 +36,12 @@ if [ -z "${PULZAN_PRIVATE_SESSION:-}" ]; then
     exec env PULZAN_PRIVATE_SESSION=1 dbus-run-session -- "$0" "$@"
 fi
 
+# shellcheck source=tools/xvfb.sh
 source "$root/tools/xvfb.sh"
 tmp=$(mktemp -d /tmp/pulzan-access-XXXXXX)
 launcher_pid=
 game_pid=
+# shellcheck disable=SC2317  # run by the trap
 cleanup() {
     [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null
     [ -z "$launcher_pid" ] || kill "$launcher_pid" 2>/dev/null
