@@ -43,9 +43,11 @@ launcher_pid=
 game_pid=
 # shellcheck disable=SC2317  # run by the trap
 cleanup() {
-    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null
-    [ -z "$launcher_pid" ] || kill "$launcher_pid" 2>/dev/null
-    wait 2>/dev/null
+    local pid
+    for pid in $game_pid $launcher_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     pulzan_xvfb_stop
     rm -rf "$tmp"
 }
