@@ -119,6 +119,8 @@ def main():
     for name in ("Puntuación: 0", "Llínias: 0", "Nivel: 0"):
         if find(frame, "label", name) is None:
             fail(f"no label named {name!r}")
+    if find(frame, "image", "Prósima pieza") is None:
+        fail("no picture named 'Prósima pieza'")
     well = find(frame, "image", "Pozu")
     if well is None:
         fail("no picture named 'Pozu'")

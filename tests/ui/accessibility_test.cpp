@@ -35,6 +35,7 @@ TEST_F(QtPlatformTest, ValuesAreReadWithTheirCaptionsAndTheWellDescribesThem) {
     EXPECT_EQ(Text(w.board, QAccessible::Name), QStringLiteral("Pozu"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(w.board)->role(), QAccessible::Graphic);
     EXPECT_TRUE(w.board->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(Text(w.next, QAccessible::Name), QStringLiteral("Prósima pieza"));
     EXPECT_EQ(Text(w.lblScore, QAccessible::Name), QStringLiteral("Puntuación: 0"));
     EXPECT_EQ(Text(w.board, QAccessible::Description),
               QStringLiteral("Puntuación: 0, Llínias: 0, Nivel: 0"));

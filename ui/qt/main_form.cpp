@@ -72,6 +72,8 @@ MainWindow::MainWindow() {
     // description says; the keys reach the game all the same.
     board->setAccessibleName(QString::fromUtf8(kWellName));
     board->setFocusPolicy(Qt::TabFocus);
+    // The preview is named by its caption, without the colon.
+    next->setAccessibleName(label1->text().remove(QLatin1Char(':')));
     NameValues();
     board->setAccessibleDescription(DescriptionText());
 
