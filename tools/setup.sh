@@ -16,11 +16,14 @@ PULZAN_BUILD_PACKAGES=(
 )
 
 # What ./test adds: the test frameworks, the X and Wayland servers the window
-# tests drive, clang for the fuzzers, and the package and licence checkers.
+# tests drive, a private D-Bus session with the AT-SPI bus and its Python
+# bindings for the screen-reader test, clang for the fuzzers, and the package
+# and licence checkers.
 # @WESTON_DEV@ is the libweston development package of this release.
 PULZAN_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool
+    dbus-daemon at-spi2-core python3-pyatspi
     weston @WESTON_DEV@
     clang
     git dpkg-dev reuse lintian desktop-file-utils appstream

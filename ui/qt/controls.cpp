@@ -4,6 +4,8 @@
 
 #include "ui/qt/controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,12 +166,26 @@ QWidget* MakeControl(QWidget* parent, const ControlLayout& c) {
 
 // --- PictureBox -----------------------------------------------------------
 
+namespace {
+
+// A screen reader meets a picture box as a picture, not as an empty filler.
+QAccessibleInterface* PictureAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("ui::qt::PictureBox") && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 PictureBox::PictureBox(QWidget* parent, int clientWidth, int clientHeight, bool border)
     : QWidget(parent), image_(clientWidth, clientHeight, QImage::Format_RGB32), border_(border) {
     image_.fill(pics::kGrey);
     const int b = BorderWidth();
     setFixedSize(clientWidth + 2 * b, clientHeight + 2 * b);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    [[maybe_unused]] static const bool factory =
+        (QAccessible::installFactory(PictureAccessible), true);
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {

@@ -35,6 +35,7 @@ OptionsForm::OptionsForm(QWidget* parent) : Form(parent, layouts::kOptions) {
     label1 = Child<QLabel>(this, "Label1");
     txtStartingLevel = Child<QLineEdit>(this, "txtStartingLevel");
     txtStartingLevel->setMaxLength(1);
+    label1->setBuddy(txtStartingLevel);  // the box is named and labelled by its caption
     txtStartingLevel->installEventFilter(this);
     cmdOk = Child<QPushButton>(this, "cmdOk");
     command1 = Child<QPushButton>(this, "Command1");

@@ -4,12 +4,14 @@
 
 #include "ui/qt/main_form.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 #include "ui/main_window.h"
 #include "ui/qt/keys.h"
@@ -17,6 +19,31 @@
 #include "ui/qt/twips.h"
 
 namespace ui::qt {
+
+namespace {
+
+// What a screen reader calls the well.
+constexpr char kWellName[] = "Pozu";
+
+// A value as a screen reader reads it: its caption and the value, as
+// "Puntuación: 60".
+QString Spoken(const QLabel* caption, const QLabel* value) {
+    return caption->text() + QLatin1Char(' ') + value->text();
+}
+
+// Tells a screen reader of an event at once, with the words it speaks where
+// the toolkit carries them (Qt 6.8 and later); before that the change of the
+// focused well's description carries the news.
+void Announce(QWidget* w, [[maybe_unused]] const QString& words) {
+    QAccessibleEvent alert(w, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(w, words);
+    QAccessible::updateAccessibility(&announcement);
+#endif
+}
+
+}  // namespace
 
 MainWindow::MainWindow() {
     setObjectName(QString::fromLatin1(layouts::kPulzan.name));
@@ -42,6 +69,14 @@ MainWindow::MainWindow() {
     lblScore = Child<QLabel>(client, "lblScore");
     lblLines = Child<QLabel>(client, "lblLines");
     lblLevel = Child<QLabel>(client, "lblLevel");
+    // The well holds the focus, so that a screen reader follows what its
+    // description says; the keys reach the game all the same.
+    board->setAccessibleName(QString::fromUtf8(kWellName));
+    board->setFocusPolicy(Qt::TabFocus);
+    // The preview is named by its caption, without the colon.
+    next->setAccessibleName(label1->text().remove(QLatin1Char(':')));
+    NameValues();
+    board->setAccessibleDescription(DescriptionText());
 
     struct Item {
         host::MenuItem item;
@@ -87,6 +122,60 @@ MainWindow::MainWindow() {
     keyFilter_ = new KeyPreview(this, this);
     qApp->installEventFilter(keyFilter_);
     new PadWatch(this);
+}
+
+void MainWindow::NameValues() {
+    const std::pair<QLabel*, const QLabel*> values[] = {
+        {lblScore, label2}, {lblLines, label5}, {lblLevel, label3}};
+    for (const auto& [value, caption] : values) {
+        const QString name = Spoken(caption, value);
+        if (value->accessibleName() != name) {
+            value->setAccessibleName(name);
+        }
+    }
+}
+
+QString MainWindow::DescriptionText() const {
+    return Spoken(label2, lblScore) + QStringLiteral(", ") + Spoken(label5, lblLines) +
+           QStringLiteral(", ") + Spoken(label3, lblLevel);
+}
+
+void MainWindow::ShowValue(QLabel* value, const QString& text) {
+    // A landing shows every value again, most of them unchanged: only a
+    // change is worth telling.
+    if (text == value->text()) {
+        return;
+    }
+    // A level that rises while lines are counted is one the player reached;
+    // a new game only sets its starting level, with the lines back at 0.
+    bool wasNumber = false;
+    bool isNumber = false;
+    const int before = value->text().toInt(&wasNumber);
+    const int after = text.toInt(&isNumber);
+    const bool reached = value == lblLevel && wasNumber && isNumber && after > before &&
+                         lblLines->text() != QLatin1String("0");
+    value->setText(text);
+    NameValues();  // the one that changed; the others keep their names
+    if (reached) {
+        const QString words = Spoken(label3, lblLevel);
+        Announce(board, words);
+        emit announced(words);
+    }
+    // A landing sets the score, the level and the lines one after the other:
+    // the well is described once, when all three are shown.
+    if (!describing_) {
+        describing_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                describing_ = false;
+                const QString description = DescriptionText();
+                if (board->accessibleDescription() != description) {
+                    board->setAccessibleDescription(description);
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 MainWindow::~MainWindow() {

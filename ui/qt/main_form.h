@@ -38,13 +38,27 @@ class MainWindow : public QMainWindow {
     QMenu* mnuHelp = nullptr;
     QAction* Action(host::MenuItem item) { return actions_[static_cast<int>(item)]; }
 
+    // Shows a score, lines or level (value is lblScore, lblLines or lblLevel)
+    // and keeps what a screen reader reads up to date: each value is read
+    // with its caption, the well describes all three, and a level reached in
+    // a game is told at once.
+    void ShowValue(QLabel* value, const QString& text);
+
+  signals:
+    // Each news told to a screen reader at once, in the words it carries.
+    void announced(const QString& words);
+
   protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void NameValues();
+    QString DescriptionText() const;
+
     std::array<QAction*, 8> actions_{};
+    bool describing_ = false;  // a description of the well is on its way
     QObject* keyFilter_ = nullptr;
 };
 

@@ -277,7 +277,9 @@ void QtForms::SetLabel(host::Label label, int index, const std::string& text) {
             l = index >= 1 && index <= 5 ? HighScoreDialog().lblScore[index] : nullptr;
             break;
     }
-    if (l != nullptr) {
+    if (l == main_->lblScore || l == main_->lblLevel || l == main_->lblLines) {
+        main_->ShowValue(l, FromText(text));  // a screen reader hears of it too
+    } else if (l != nullptr) {
         l->setText(FromText(text));
     }
 }
