@@ -464,6 +464,7 @@ TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndRemembersIt) {
     host::sdl::SendMusicCommand("open " + (kData / "Pulzan32.mid").string());
     host::sdl::SendMusicCommand("play " + (kData / "Pulzan32.mid").string());
     host::sdl::SendMusicCommand("close " + (kData / "Pulzan32.mid").string());
+    host::sdl::WaitForDeviceForTesting();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
@@ -482,6 +483,14 @@ TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndRemembersIt) {
 // sound that is played. Seen in a fresh process, as the game starts.
 TEST_F(SdlAudio, SoundLibrariesLoadOnlyAtTheFirstSound) {
     const Run run = Probe({"first-sound", (kData / "Sound4.wav").string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// The window thread never waits for the sound libraries to load: the first
+// sounds and the tune's commands return while the library is still loading.
+TEST_F(SdlAudio, SoundCallsDoNotWaitForTheLibraryToLoad) {
+    const Run run = Probe({"slow-load", PULZAN_SLOW_LIBRARY, dir_.string(),
+                           (kData / "Sound4.wav").string(), (kData / "Pulzan32.mid").string()});
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
