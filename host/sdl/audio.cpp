@@ -6,6 +6,7 @@
 
 #include "host/sdl/sdl_library.h"
 #include "host/sdl/sdl_library_testing.h"
+#include "host/sdl/tune_length.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -74,7 +77,12 @@ struct Sound {
     // keeper thread, never on the window thread.
     Mix_Music* tune = nullptr;
     std::string tuneName;  // the path as the open command gave it
-    std::string wanted;    // the tune the last open or play named, loaded or not
+    // How long the tune plays, from its file (negative when unknown), and
+    // when it was last started: the synthesizer goes on counting it as
+    // playing for two seconds after its last note.
+    double tuneSeconds = -1;
+    Clock::time_point tuneStarted;
+    std::string wanted;  // the tune the last open or play named, loaded or not
     // A silent tune loaded by the keeper a while after the device first
     // opens, unless a tune has been asked for by then: it brings the sound
     // font into memory (FluidSynth keeps the samples for the next
@@ -112,6 +120,10 @@ constexpr char kSoundFontDir[] = "/usr/share/sounds/sf2";
 // most, and a file of gigabytes in their place would hold the game and its
 // memory while it is read.
 constexpr std::uintmax_t kMaxSoundFileBytes = 8u << 20;
+// A play command within the tune's last second, or after its end while the
+// synthesizer still counts it as playing, starts it again: the game plays it
+// again when it has played its length, by a clock of its own.
+constexpr std::chrono::milliseconds kTuneEndSlack{1000};
 
 bool IsFile(const std::string& path) {
     std::error_code ec;
@@ -350,16 +362,35 @@ void StartWave(const std::string& path) {
     }
 }
 
+// Starts the loaded tune, unless it still plays short of its last second;
+// the device is open and the caller holds the mutex.
+void StartTune() {
+    const auto now = Clock::now();
+    const bool atItsEnd =
+        state.tuneSeconds >= 0 &&
+        now - state.tuneStarted >= std::chrono::duration<double>(state.tuneSeconds) - kTuneEndSlack;
+    if (state.lib->Mix_PlayingMusic() == 0 || atItsEnd) {
+        state.lib->Mix_PlayMusic(state.tune, 0);
+        state.tuneStarted = now;
+    }
+    state.lastBusy = now;
+}
+
 // Starts the loaded tune when a play waits for it; the device is open and
 // the caller holds the mutex.
 void PlayWantedTune() {
     if (state.playWanted && state.tune != nullptr && state.tuneName == state.wanted) {
         state.playWanted = false;
-        if (state.lib->Mix_PlayingMusic() == 0) {
-            state.lib->Mix_PlayMusic(state.tune, 0);
-        }
-        state.lastBusy = Clock::now();
+        StartTune();
     }
+}
+
+// How long the tune in a file plays; negative when unknown. The file is
+// within the bound.
+double FileTuneSeconds(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return TuneSeconds(bytes);
 }
 
 // The keeper thread: opens the device when a sound asks for it and plays
@@ -412,6 +443,7 @@ void Keep() {
             const std::string name = state.wanted;
             lock.unlock();
             Mix_Music* tune = Readable(name) ? state.lib->Mix_LoadMUS(name.c_str()) : nullptr;
+            const double seconds = tune != nullptr ? FileTuneSeconds(name) : -1;
             lock.lock();
             if (tune == nullptr) {
                 state.unusable.insert(name);
@@ -422,6 +454,7 @@ void Keep() {
                 }
                 state.tune = tune;
                 state.tuneName = name;
+                state.tuneSeconds = seconds;
                 FreeWarmUp();
             }
             if (state.wanted == name) {
@@ -517,7 +550,8 @@ void PlayWave(const std::string& path) {
 }
 
 // The tune plays once per play command. A play command while it still sounds
-// lets it go on; once it has ended, play starts it again from the beginning.
+// lets it go on; in its last second or once it has ended, play starts it
+// again from the beginning.
 // Play of a tune that is not open opens it first; when it is still being
 // loaded, it starts as soon as it is. Close stops it and keeps it loaded.
 void SendMusicCommand(const std::string& cmd) {
@@ -534,9 +568,8 @@ void SendMusicCommand(const std::string& cmd) {
         }
         if (state.tune == nullptr || state.tuneName != name || state.device != Device::Open) {
             state.playWanted = true;  // played by the keeper once loaded and open
-        } else if (state.lib->Mix_PlayingMusic() == 0) {
-            state.lib->Mix_PlayMusic(state.tune, 0);
-            state.lastBusy = Clock::now();
+        } else {
+            StartTune();
         }
     } else if (word == "close") {
         if (state.wanted == name) {

@@ -404,6 +404,27 @@ TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
     EXPECT_TRUE(WaitAudible());
 }
 
+// After its last note the synthesizer counts the tune as playing for a while
+// yet; the game's play at its end starts it again instead of being lost.
+TEST_F(SdlAudio, PlayAtTheTunesEndStartsItAgain) {
+    const fs::path tune = dir_ / "short.mid";
+    WriteShortTune(tune);
+    host::sdl::SendMusicCommand("open " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
+    ASSERT_TRUE(WaitAudible());
+    // Heard to its end: a quarter of a second of silence after its sound.
+    ASSERT_TRUE(WaitFor([](const Samples& s) {
+        std::size_t last = s.size();
+        while (last > 0 && std::abs(s[last - 1]) <= 64) {
+            --last;
+        }
+        return last > 0 && s.size() - last > 22050;
+    }));
+    const std::size_t from = Output().size();
+    host::sdl::SendMusicCommand("play " + tune.string());
+    EXPECT_TRUE(WaitAudible(from));
+}
+
 TEST_F(SdlAudio, MusicCommandsOutOfOrderDoNoHarm) {
     const std::string tune = (kData / "Pulzan32.mid").string();
     host::sdl::SendMusicCommand("close " + tune);  // never opened
