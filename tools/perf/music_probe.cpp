@@ -14,12 +14,12 @@
 //         percentile, the audio thread's CPU per buffer, the buffers that took
 //         longer than a period (which on a real device would run it dry), and
 //         the process's CPU time.
-//     pulzan_music_probe restart
-//         renders the tune once as fast as the synthesizer goes (run with
-//         SDL_DISKAUDIODELAY=0) and prints, in seconds of the tune from its
-//         play command: its first and last audible sample and the moment the
-//         mixer stops counting it as playing. The game sends play again every
-//         150 s; a play while the tune still counts as playing lets it go on.
+//     pulzan_music_probe restart [PERIOD]
+//         plays the tune as the game does, at the pace of playback: open and
+//         play, and play again PERIOD seconds later (150, the game's), then
+//         five seconds more. Prints, in seconds of sound from the first play,
+//         its first audible sample and the second play, and the longest
+//         silence from a second before that play to the end.
 //     pulzan_music_probe reopen N
 //         N rounds of a game's sounds: a wave, open and play of the tune, a
 //         wave, close, and the device's rest. Prints resident memory and the
@@ -195,9 +195,13 @@ int Margin(double seconds) {
 }
 
 // --- restart --------------------------------------------------------------
-std::atomic<long> frames{0}, firstAudible{-1}, lastAudible{-1}, endedAt{-1};
+std::atomic<long> frames{0}, firstAudible{-1}, lastAudible{-1};
 std::atomic<bool> listening{false};
 int frameBytes = 4;
+// Every silence of more than a few milliseconds between two sounds, as
+// (first silent frame, frame of the next sound); only the hook appends, and
+// it is read once the hook is gone.
+std::vector<std::pair<long, long>> silences;
 
 void ListenToTune(void*, Uint8* stream, int len) {
     if (!listening) {
@@ -211,18 +215,19 @@ void ListenToTune(void*, Uint8* stream, int len) {
             const long f = at + i * 2 / frameBytes;
             if (firstAudible < 0) {
                 firstAudible = f;
+            } else if (f - lastAudible > 200) {
+                silences.emplace_back(lastAudible + 1, f);
             }
             lastAudible = f;
         }
     }
     frames += len / frameBytes;
-    // Within the mixer's lock already, which is its own to take again.
-    if (firstAudible >= 0 && endedAt < 0 && playingMusic() == 0) {
-        endedAt = frames.load();
-    }
 }
 
-int Restart() {
+// Plays the tune as the game does, at the pace of playback: open and play,
+// and play again after `period` seconds by the steady clock; listens for
+// five seconds more.
+int Restart(double period) {
     if (!OpenMixer()) {
         std::fprintf(stderr, "pulzan_music_probe: no sound device\n");
         return 1;
@@ -233,19 +238,34 @@ int Restart() {
     frameBytes = channels * SDL_AUDIO_BITSIZE(format) / 8;
     host::sdl::SendMusicCommand("open " + kTune);
     std::this_thread::sleep_for(std::chrono::seconds(2));  // loaded, the wave long over
+    silences.reserve(100000);
     setPostMix(ListenToTune, nullptr);
     listening = true;
+    const auto start = Clock::now();
     host::sdl::SendMusicCommand("play " + kTune);
-    const auto deadline = Clock::now() + std::chrono::minutes(9);
-    while (endedAt < 0 && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(period));
+    const long restart = frames.load();
+    host::sdl::SendMusicCommand("play " + kTune);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     setPostMix(nullptr, nullptr);
+    host::sdl::SendMusicCommand("close " + kTune);
     host::sdl::Shutdown();
+    // The longest silence from a second before the restart to the end, a
+    // silence still going on at the end included.
+    long longest = 0;
+    for (const auto& [from, to] : silences) {
+        if (to >= restart - rate) {
+            longest = std::max(longest, to - from);
+        }
+    }
+    const bool open = frames - lastAudible > 200;
+    if (open) {
+        longest = std::max(longest, frames - lastAudible - 1);
+    }
     const auto sec = [rate](long f) { return static_cast<double>(f) / rate; };
-    std::printf("restart_first_s %.3f last_audible_s %.3f playing_until_s %.3f\n",
-                sec(firstAudible), sec(lastAudible), sec(endedAt));
-    return endedAt < 0 ? 1 : 0;
+    std::printf("first_audible_s %.3f restart_s %.3f silence_ms %.1f%s\n", sec(firstAudible),
+                sec(restart), sec(longest) * 1e3, open ? " still_silent_at_end 1" : "");
+    return 0;
 }
 
 // --- reopen ---------------------------------------------------------------
@@ -292,11 +312,12 @@ int main(int argc, char** argv) {
         return Margin(argc > 2 ? std::atof(argv[2]) : 20);
     }
     if (mode == "restart") {
-        return Restart();
+        return Restart(argc > 2 ? std::atof(argv[2]) : 150);
     }
     if (mode == "reopen") {
         return Reopen(argc > 2 ? std::max(6, std::atoi(argv[2])) : 60);
     }
-    std::fprintf(stderr, "usage: pulzan_music_probe margin [SECONDS] | restart | reopen [N]\n");
+    std::fprintf(stderr,
+                 "usage: pulzan_music_probe margin [SECONDS] | restart [PERIOD] | reopen [N]\n");
     return 2;
 }
