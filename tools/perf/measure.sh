@@ -493,12 +493,18 @@ table=$(cat <<EOF
 | the game's start-up and peak memory against a Qt window with a menu bar and a line of text | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sub" "$ms_text"); $(ratio_of "$kib_sub" "$kib_text") | |
 | start-up and peak memory with sounds on, against the window with a menu bar and a line of text | $(printf '%.0f' "$ms_sound") ms; $(mib "$kib_sound") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sound" "$ms_text"); $(ratio_of "$kib_sound" "$kib_text") | under 1.1; under 1.05 |
 | start-up and peak memory with sounds on, against sounds off | $(printf '%.0f' "$ms_sound") ms; $(mib "$kib_sound") | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub"), sounds off | $(ratio_of "$ms_sound" "$ms_sub"); $(ratio_of "$kib_sound" "$kib_sub") | |
+| peak memory over the whole run of $games games, sounds on (the sound font loaded a second after the start-up sound included) | $(mib "$hwm_sound") | $(mib "$hwm_quiet"), sounds off | $(ratio_of "$hwm_sound" "$hwm_quiet") | |
 | resident memory across games, sounds on: after game 1; after game $first_games; after game $games (growth a game from game $first_games on) | $(mib "$rss_sound_1"); $(mib "$rss_sound_first"); $(mib "$rss_sound_last") ($(growth "$rss_sound_first" "$rss_sound_last")) | $(mib "$rss_quiet_1"); $(mib "$rss_quiet_first"); $(mib "$rss_quiet_last") ($(growth "$rss_quiet_first" "$rss_quiet_last")), sounds off | $(ratio_of "$rss_sound_last" "$rss_sound_first") of game $first_games | flat after the first few games |
+| F2 to the first piece on the screen, sounds on against sounds off (median; 90th percentile of $runs runs of 40 games) | ${spawn_sound} ms; ${spawn_sound_p90} ms | ${spawn_quiet} ms; ${spawn_quiet_p90} ms, sounds off | $(ratio_of "$spawn_sound" "$spawn_quiet") | no wait for the tune |
 | fall cadence: mean gap between fall steps over 100 steps at level 0 (TickDelay 0.5 s) | $(cadence_cell "$cad_sub") | $(cadence_cell "$cad_ref"), the wait spinning | $cad_sub_pct | within 1% |
 | sound: wave call to its first samples handed to the device, a file's first play (median; 90th percentile) | $(latency_cell first) | | | under 25 ms (median) |
 | sound: the same for a wave played again (kept decoded) | $(latency_cell again) | | | under 25 ms (median) |
 | sound: a landing (MoveDown) to the first samples of its sound | $(latency_cell landing) | | | under 25 ms (median) |
 | sound: the tune's play command to its first notes, each play after a close (the first of the 11 waits for the tune to load; a close keeps it loaded) | $(latency_cell tune) | | | |
+| the music's threads: the process's threads while the tune plays, FluidSynth as it comes; held to one thread (OMP_NUM_THREADS=1) | $(field threads_playing <<<"$margin_default" | head -n 1) | $(field threads_playing <<<"$margin_one" | head -n 1) | | |
+| the audio callback during row clears under load (a busy loop on every core; the tune with the row-clear sound every second, 20 s): a buffer's time out of its $(field period_ms <<<"$margin_default") ms period, largest; 99th percentile; buffers over the period | $(field used_max_ms <<<"$margin_default") ms; $(field used_p99_ms <<<"$margin_default") ms; $(field over_period <<<"$margin_default") | $(field used_max_ms <<<"$margin_one") ms; $(field used_p99_ms <<<"$margin_one") ms; $(field over_period <<<"$margin_one"), one thread | | no buffer over the period (an underrun) |
+| CPU of the process over those 20 s, FluidSynth as it comes against one thread | $(field process_cpu_s <<<"$margin_default") s | $(field process_cpu_s <<<"$margin_one") s, one thread | $(ratio_of "$(field process_cpu_s <<<"$margin_default")" "$(field process_cpu_s <<<"$margin_one")") | |
+| silence at the tune's restart: the longest silence around the play the game sends 150 s after the first | $(field silence_ms <<<"$restart") ms | | | 0 (the tune lasts 150 s) |
 $(big_row "a settings file of the four keys and 100 MB of blank lines" blank)
 $(big_row "a settings file of the four keys and one line of 100 MB" line)
 $(big_row "a score file of 100 MB of colons" colons)
@@ -531,13 +537,31 @@ program's threads, read from /proc, from the fifth to the fifteenth second
 after start with no game started: the start-up sound has played by then,
 and the device rests two seconds after the last sound. The start-up rows
 run the same start as the others with sounds on; the peak is that of the
-start to the window shown and closed half a second later, so a sound font
-loaded after that would not count. Memory across games is VmRSS in one run
+start to the window shown and closed half a second later. The start-up
+sound has the sound libraries loaded and the device opened on the sound's
+own thread, so the window does not wait for them, but their memory (SDL2_mixer
+brings FluidSynth and every codec it is linked with, about 6 MiB) counts in
+that peak; the sound font, a second later, does not, and the whole run's
+peak with it is the row of the games. Memory across games is VmRSS in one run
 of the program that plays $games games in a row through xdotool: F2, half
 a second of the game with its tune, Archivu > Finar Xuegu, Return on the
 end message and on the score table's name box; the same run with sounds off
-stands beside it. F2 to the first piece, sounds on against sounds off, is
-not measured here.
+stands beside it; the whole run's peak includes the sound font, which the
+sound code loads a second after the start-up sound, once the window is up,
+and which the start-up rows therefore do not hold. F2 to the first piece is
+\`pulzan_probe spawn\`: each game started as F2 starts it, timed to the copy
+onto picBoard that shows its first piece; with sounds on the tune loads and
+starts in the background. The music's rows come from
+\`pulzan_music_probe\` on SDL's disk driver: threads counted in
+/proc/self/task while the tune plays; a buffer's time is the gap between two
+buffers less the driver's pause of one period, that is mixing, synthesis and
+any wait for a core, with a busy loop started on every core; the restart is
+played at the pace of playback, the second play sent 150 s after the first
+by the steady clock. The disk driver's pace falls a little behind the clock,
+so that play finds the tune a second or two short of its end; a real device
+keeps to the clock. A play from a second before the tune's length has
+passed since it started, or after its end while the synthesizer still
+counts it as playing (two seconds more), starts it again.
 EOF
 )
 verdict() { awk -v v="$1" -v a="$2" -v what="$3" 'BEGIN {printf "- %s: %s against an aim of %s, %s.\n", what, v, a, (v + 0 <= a + 0 ? "met" : "missed")}'; }
@@ -546,7 +570,9 @@ notes+=$(verdict "$idle_sound" 0 "wake-ups a second with sounds on and nothing p
 notes+=$(verdict "$(ratio_of "$ms_sound" "$ms_text")" 1.1 "start-up with sounds on against the menu-bar-and-text window")$'\n'
 notes+=$(verdict "$(ratio_of "$kib_sound" "$kib_text")" 1.05 "peak memory with sounds on against that window")$'\n'
 notes+=$(awk -v a="$rss_sound_first" -v b="$rss_sound_last" -v f="$first_games" -v n="$games" \
-    'BEGIN {printf "- memory with sounds on from game %d to game %d: %+d KiB (%+.1f KiB a game), against an aim of flat.", f, n, b - a, (b - a) / (n - f)}')
+    'BEGIN {printf "- memory with sounds on from game %d to game %d: %+d KiB (%+.1f KiB a game), against an aim of flat.", f, n, b - a, (b - a) / (n - f)}')$'\n'
+notes+="- buffers over the period under load: $(field over_period <<<"$margin_default") (one thread: $(field over_period <<<"$margin_one")), against an aim of none."$'\n'
+notes+="- silence at the tune's restart: $(field silence_ms <<<"$restart") ms, against an aim of 0."
 
 # Where start-up or memory miss their aim against the empty window, say what
 # the game has that the empty window has not, and what text alone costs.
