@@ -120,9 +120,10 @@ constexpr char kSoundFontDir[] = "/usr/share/sounds/sf2";
 // most, and a file of gigabytes in their place would hold the game and its
 // memory while it is read.
 constexpr std::uintmax_t kMaxSoundFileBytes = 8u << 20;
-// A play command within the tune's last second, or after its end while the
-// synthesizer still counts it as playing, starts it again: the game plays it
-// again when it has played its length, by a clock of its own.
+// A play command from a second before the tune's length has passed since it
+// started, or after its end while the synthesizer still counts it as
+// playing, starts it again: the game plays it again when it has played its
+// length, by a clock of its own.
 constexpr std::chrono::milliseconds kTuneEndSlack{1000};
 
 bool IsFile(const std::string& path) {
@@ -362,8 +363,8 @@ void StartWave(const std::string& path) {
     }
 }
 
-// Starts the loaded tune, unless it still plays short of its last second;
-// the device is open and the caller holds the mutex.
+// Starts the loaded tune, unless it still plays and a second or more of it
+// is left; the device is open and the caller holds the mutex.
 void StartTune() {
     const auto now = Clock::now();
     const bool atItsEnd =
@@ -455,6 +456,7 @@ void Keep() {
                 state.tune = tune;
                 state.tuneName = name;
                 state.tuneSeconds = seconds;
+                state.warmedUp = true;  // the tune has brought the font in
                 FreeWarmUp();
             }
             if (state.wanted == name) {
