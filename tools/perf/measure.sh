@@ -427,8 +427,7 @@ note spawn_quiet spawn_quiet_p90 spawn_sound spawn_sound_p90
 fi
 
 # The audio callback's margin with the tune and a row-clear sound every
-# second, on a machine whose every core also runs a busy loop started here:
-# FluidSynth as it comes, and held to one thread.
+# second, on a machine whose every core also runs a busy loop started here.
 margin_run() {
     local r
     for ((r = 0; r < $(nproc); r++)); do
@@ -443,13 +442,12 @@ margin_run() {
     return $status
 }
 if want music; then
-echo "the music's threads and the audio callback's margin under load (2 runs of 20 s)..." >&2
-margin_default=$(margin_run) || { echo "the margin run failed" >&2; exit 1; }
-margin_one=$(margin_run OMP_NUM_THREADS=1) || { echo "the margin run with one thread failed" >&2; exit 1; }
+echo "the music's threads and the audio callback's margin under load (20 s)..." >&2
+margin=$(margin_run) || { echo "the margin run failed" >&2; exit 1; }
 echo "the tune's restart after 150 s, at the pace of playback (about 160 s)..." >&2
 restart=$("$sub/tools/perf/pulzan_music_probe" restart 150 2>/dev/null) ||
     { echo "the restart run failed" >&2; exit 1; }
-note margin_default margin_one restart
+note margin restart
 fi
 
 if [ -n "$only" ]; then
@@ -501,10 +499,10 @@ table=$(cat <<EOF
 | sound: the same for a wave played again (kept decoded) | $(latency_cell again) | | | under 25 ms (median) |
 | sound: a landing (MoveDown) to the first samples of its sound | $(latency_cell landing) | | | under 25 ms (median) |
 | sound: the tune's play command to its first notes, each play after a close (the first of the 11 waits for the tune to load; a close keeps it loaded) | $(latency_cell tune) | | | |
-| the music's threads: the process's threads while the tune plays, FluidSynth as it comes; held to one thread (OMP_NUM_THREADS=1) | $(field threads_playing <<<"$margin_default" | head -n 1) | $(field threads_playing <<<"$margin_one" | head -n 1) | | |
-| the audio callback during row clears under load (a busy loop on every core; the tune with the row-clear sound every second, 20 s): a buffer's time out of its $(field period_ms <<<"$margin_default") ms period, largest; 99th percentile; buffers over the period | $(field used_max_ms <<<"$margin_default") ms; $(field used_p99_ms <<<"$margin_default") ms; $(field over_period <<<"$margin_default") | $(field used_max_ms <<<"$margin_one") ms; $(field used_p99_ms <<<"$margin_one") ms; $(field over_period <<<"$margin_one"), one thread | | no buffer over the period (an underrun) |
-| CPU of the process over those 20 s, FluidSynth as it comes against one thread | $(field process_cpu_s <<<"$margin_default") s | $(field process_cpu_s <<<"$margin_one") s, one thread | $(ratio_of "$(field process_cpu_s <<<"$margin_default")" "$(field process_cpu_s <<<"$margin_one")") | |
-| silence at the tune's restart: the longest silence around the play the game sends 150 s after the first | $(field silence_ms <<<"$restart") ms | | | 0 (the tune lasts 150 s) |
+| the music's threads: the process's threads while the tune plays (by name) | $(field threads_playing <<<"$margin") | | | one for the sound code, one for the device, none for FluidSynth |
+| the audio callback during row clears under load (a busy loop on every core; the tune with the row-clear sound every second, 20 s): a buffer's time out of its $(field period_ms <<<"$margin") ms period, largest; 99th percentile; median; buffers over the period | $(field used_max_ms <<<"$margin") ms; $(field used_p99_ms <<<"$margin") ms; $(field used_median_ms <<<"$margin") ms; $(field over_period <<<"$margin") | | | no buffer over the period (an underrun) |
+| the audio thread's CPU a buffer in that run, largest; median | $(field cpu_max_ms <<<"$margin") ms; $(field cpu_median_ms <<<"$margin") ms | | | |
+| silence at the tune's restart: the silence at the play the game sends 150 s after the first; the tune's own longest rest from a second before it | $(field silence_ms <<<"$restart") ms; $(field longest_rest_ms <<<"$restart") ms | | | 0 (the tune lasts 150 s) |
 $(big_row "a settings file of the four keys and 100 MB of blank lines" blank)
 $(big_row "a settings file of the four keys and one line of 100 MB" line)
 $(big_row "a score file of 100 MB of colons" colons)
@@ -555,7 +553,12 @@ starts in the background. The music's rows come from
 \`pulzan_music_probe\` on SDL's disk driver: threads counted in
 /proc/self/task while the tune plays; a buffer's time is the gap between two
 buffers less the driver's pause of one period, that is mixing, synthesis and
-any wait for a core, with a busy loop started on every core; the restart is
+any wait for a core, with a busy loop started on every core. FluidSynth's
+OpenMP reads the sound font with one thread: when that was chosen, four
+such runs each gave, with OpenMP's team of one thread a core, 4 threads
+while the tune played, the largest buffer 5.5 to 33.9 ms and 2 buffers over
+the period in one run; with one thread, 3 threads, 3.7 to 12.7 ms and none
+over, for 0.95 times the CPU (medians 0.44 s against 0.47 s). The restart is
 played at the pace of playback, the second play sent 150 s after the first
 by the steady clock. The disk driver's pace falls a little behind the clock,
 so that play finds the tune a second or two short of its end; a real device
@@ -571,7 +574,7 @@ notes+=$(verdict "$(ratio_of "$ms_sound" "$ms_text")" 1.1 "start-up with sounds 
 notes+=$(verdict "$(ratio_of "$kib_sound" "$kib_text")" 1.05 "peak memory with sounds on against that window")$'\n'
 notes+=$(awk -v a="$rss_sound_first" -v b="$rss_sound_last" -v f="$first_games" -v n="$games" \
     'BEGIN {printf "- memory with sounds on from game %d to game %d: %+d KiB (%+.1f KiB a game), against an aim of flat.", f, n, b - a, (b - a) / (n - f)}')$'\n'
-notes+="- buffers over the period under load: $(field over_period <<<"$margin_default") (one thread: $(field over_period <<<"$margin_one")), against an aim of none."$'\n'
+notes+="- buffers over the period under load: $(field over_period <<<"$margin"), against an aim of none."$'\n'
 notes+="- silence at the tune's restart: $(field silence_ms <<<"$restart") ms, against an aim of 0."
 
 # Where start-up or memory miss their aim against the empty window, say what

@@ -18,8 +18,8 @@
 //         plays the tune as the game does, at the pace of playback: open and
 //         play, and play again PERIOD seconds later (150, the game's), then
 //         five seconds more. Prints, in seconds of sound from the first play,
-//         its first audible sample and the second play, and the longest
-//         silence from a second before that play to the end.
+//         its first audible sample and the second play; the silence at that
+//         play, and the tune's own longest rest from a second before it.
 //     pulzan_music_probe reopen N
 //         N rounds of a game's sounds: a wave, open and play of the tune, a
 //         wave, close, and the device's rest. Prints resident memory and the
@@ -250,21 +250,28 @@ int Restart(double period) {
     setPostMix(nullptr, nullptr);
     host::sdl::SendMusicCommand("close " + kTune);
     host::sdl::Shutdown();
-    // The longest silence from a second before the restart to the end, a
-    // silence still going on at the end included.
-    long longest = 0;
+    // The silence at the restart: one that begins within a few buffers of
+    // the second play (the mixer halts the tune and starts it again in the
+    // next buffer it fills), or one still going on at the end. And, for
+    // comparison, the tune's own longest rest from a second before that play.
+    const long slack = 4 * 1024;
+    long atRestart = 0, longest = 0;
     for (const auto& [from, to] : silences) {
+        if (from >= restart - slack && from <= restart + slack) {
+            atRestart = std::max(atRestart, to - from);
+        }
         if (to >= restart - rate) {
             longest = std::max(longest, to - from);
         }
     }
     const bool open = frames - lastAudible > 200;
     if (open) {
-        longest = std::max(longest, frames - lastAudible - 1);
+        atRestart = std::max(atRestart, frames - lastAudible - 1);
     }
     const auto sec = [rate](long f) { return static_cast<double>(f) / rate; };
-    std::printf("first_audible_s %.3f restart_s %.3f silence_ms %.1f%s\n", sec(firstAudible),
-                sec(restart), sec(longest) * 1e3, open ? " still_silent_at_end 1" : "");
+    std::printf("first_audible_s %.3f restart_s %.3f silence_ms %.1f longest_rest_ms %.1f%s\n",
+                sec(firstAudible), sec(restart), sec(atRestart) * 1e3, sec(longest) * 1e3,
+                open ? " still_silent_at_end 1" : "");
     return 0;
 }
 
