@@ -389,6 +389,25 @@ TEST_F(SdlAudio, NoDeviceWhileSilent) {
     EXPECT_TRUE(WaitAudible()) << "a wave after a rest";
 }
 
+// The tune adds no threads of its own to the process: besides the test's,
+// only the sound code's keeper and the device's. FluidSynth reads the sound
+// font with one thread, not a team kept for the rest of the run.
+TEST_F(SdlAudio, TheTuneKeepsNoThreadsOfItsOwn) {
+    const std::string tune = (kData / "Pulzan32.mid").string();
+    host::sdl::SendMusicCommand("open " + tune);
+    host::sdl::SendMusicCommand("play " + tune);
+    ASSERT_TRUE(WaitAudible());
+    std::vector<std::string> others;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        const std::string name = ReadFile(task.path() / "comm");
+        if (name.rfind("SDLAudioP", 0) != 0) {
+            others.push_back(name);
+        }
+    }
+    EXPECT_EQ(others.size(), 2u) << "the test's thread and the keeper";
+}
+
 TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
     host::sdl::SetIdleBeforeRestForTesting(0);
     const fs::path tune = dir_ / "short.mid";
