@@ -6,6 +6,7 @@
 
 #include "host/sdl/sdl_library.h"
 #include "host/sdl/sdl_library_testing.h"
+#include "host/sdl/tune_length.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -28,27 +31,40 @@ namespace {
 
 // The sound libraries are loaded and the device is opened at the first sound
 // that is really played, so a player who keeps sounds off never loads or
-// starts the audio system. A failure to load them or to open the device is
-// remembered until Shutdown: later sounds are dropped at once instead of
-// trying again on every step of the game.
+// starts the audio system. Both are done by the keeper thread, never on the
+// window thread: loading the libraries and starting SDL's audio take tens of
+// milliseconds, which would hold up the window's first frames. A sound asked
+// for meanwhile waits for the device and plays as soon as it is open. A
+// failure to load them or to open the device is remembered until Shutdown:
+// later sounds are dropped at once instead of trying again on every step of
+// the game.
 //
 // Once open, the device rests (is closed) when nothing has played for a
 // short while, so that its thread does not wake dozens of times a second
-// for silence; the next sound opens it again, which takes a few
-// milliseconds, within the 25 ms in which a sound should start.
-enum class Device { Closed, Open, Resting, Failed };
+// for silence; the next sound has the keeper open it again, which takes a
+// few milliseconds, within the 25 ms in which a sound should start.
+enum class Device { Closed, Starting, Open, Resting, Failed };
 
 // The device rests once nothing has played for this long, as the keeper
 // sees it on its rounds. Longer than the pause between two fall steps, so
 // that the ticks of a game without music keep it open.
 constexpr std::chrono::milliseconds kIdleBeforeRest{2000};
 constexpr std::chrono::milliseconds kIdleCheck{500};
+// The sound font is brought in this long after the device first opened:
+// after the start-up sound, once the window is up and drawn, and long before
+// a player has reached for the first game's key. Loading it with the device
+// would double the program's memory and hold a core while it starts.
+constexpr std::chrono::milliseconds kSettleBeforeFont{1000};
 
 using Clock = std::chrono::steady_clock;
 
 struct Sound {
     Device device = Device::Closed;
-    const sdl::Library* lib = nullptr;  // the loaded functions, from the first sound on
+    const sdl::Library* lib = nullptr;  // the loaded functions, once the device first opened
+    bool audioUp = false;               // SDL's audio started, and the mixer with it
+    // The wave asked for while the device starts, played once it is open:
+    // only the last, as a later wave cuts off an earlier one.
+    std::string waveWanted;
     // Each wave file decoded at its first play and kept, by the path the game
     // gave, so that a landing does not wait for the disk and the decoder: the
     // same name gives the same sound for the whole run. Null: a file that
@@ -61,14 +77,20 @@ struct Sound {
     // keeper thread, never on the window thread.
     Mix_Music* tune = nullptr;
     std::string tuneName;  // the path as the open command gave it
-    std::string wanted;    // the tune the last open or play named, loaded or not
-    // A silent tune loaded by the keeper as soon as the device first opens,
-    // before any tune is asked for: it brings the sound font into memory
-    // (FluidSynth keeps the samples for the next synthesizer that loads the
-    // font), so that the tune's own load takes less. Freed once the tune is
-    // loaded.
+    // How long the tune plays, from its file (negative when unknown), and
+    // when it was last started: the synthesizer goes on counting it as
+    // playing for two seconds after its last note.
+    double tuneSeconds = -1;
+    Clock::time_point tuneStarted;
+    std::string wanted;  // the tune the last open or play named, loaded or not
+    // A silent tune loaded by the keeper a while after the device first
+    // opens, unless a tune has been asked for by then: it brings the sound
+    // font into memory (FluidSynth keeps the samples for the next
+    // synthesizer that loads the font), so that the tune's own load takes
+    // less. Freed once the tune is loaded.
     Mix_Music* warmUp = nullptr;
     bool warmedUp = false;
+    Clock::time_point warmUpDue;
     bool playWanted = false;         // a play waits for the tune's load
     std::set<std::string> unusable;  // tunes that failed to load: not read again
     Clock::time_point lastBusy;      // when something last played
@@ -98,6 +120,11 @@ constexpr char kSoundFontDir[] = "/usr/share/sounds/sf2";
 // most, and a file of gigabytes in their place would hold the game and its
 // memory while it is read.
 constexpr std::uintmax_t kMaxSoundFileBytes = 8u << 20;
+// A play command from a second before the tune's length has passed since it
+// started, or after its end while the synthesizer still counts it as
+// playing, starts it again: the game plays it again when it has played its
+// length, by a clock of its own.
+constexpr std::chrono::milliseconds kTuneEndSlack{1000};
 
 bool IsFile(const std::string& path) {
     std::error_code ec;
@@ -118,12 +145,12 @@ bool Readable(const std::string& path) {
 // FluidSynth needs a General MIDI sound font: the Debian one when it is there,
 // else whatever the system offers in the same place. Without one the tune is
 // silent and everything else goes on.
-void ChooseSoundFont() {
+void ChooseSoundFont(const sdl::Library& lib) {
     namespace fs = std::filesystem;
     const fs::path dir = kSoundFontDir;
     for (const char* name : {"TimGM6mb.sf2", "default-GM.sf2"}) {
         if (IsFile((dir / name).string())) {
-            state.lib->Mix_SetSoundFonts((dir / name).string().c_str());
+            lib.Mix_SetSoundFonts((dir / name).string().c_str());
             return;
         }
     }
@@ -136,7 +163,7 @@ void ChooseSoundFont() {
     }
     if (!found.empty()) {
         std::sort(found.begin(), found.end());
-        state.lib->Mix_SetSoundFonts(found.front().c_str());
+        lib.Mix_SetSoundFonts(found.front().c_str());
     }
 }
 
@@ -150,47 +177,62 @@ constexpr int kBufferFrames = 1024;
 
 void Keep();
 
-// Opens the device for a sound, or wakes it from its rest. The caller holds
-// the mutex.
-bool OpenDevice() {
-    if (state.device == Device::Open) {
-        return true;
+// Asks the keeper to open the device, or to wake it from its rest, unless it
+// is open or opening already. False once it has failed. The caller holds the
+// mutex.
+bool RequestDevice() {
+    switch (state.device) {
+        case Device::Open:
+        case Device::Starting:
+            return true;
+        case Device::Failed:
+            return false;
+        case Device::Closed:
+        case Device::Resting:
+            break;
     }
-    if (state.device == Device::Failed) {
-        return false;
+    state.device = Device::Starting;
+    if (!state.keeper.joinable()) {
+        state.keeper = std::thread(Keep);
     }
-    const bool first = state.device == Device::Closed;
-    state.device = Device::Failed;
-    if (first) {
-        state.lib = sdl::Load();
-        if (state.lib == nullptr) {
+    state.wake.notify_all();
+    return true;
+}
+
+// Loads the libraries and starts SDL's audio when `lib` is null, and opens
+// the device; run by the keeper without the mutex, while nothing else calls
+// into the libraries. Leaves `lib` set once they are loaded and `audioUp`
+// once SDL's audio has started, whether or not the device opened.
+bool StartDevice(const sdl::Library*& lib, bool& audioUp) {
+    if (lib == nullptr) {
+        lib = sdl::Load();
+        if (lib == nullptr) {
             return false;
         }
+    }
+    const bool first = !audioUp;
+    if (first) {
         // SDL's audio brings up its event system, which by default takes over
         // SIGINT and SIGTERM and turns them into quit events that nobody here
         // reads: the game could then no longer be ended by either.
-        state.lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (state.lib->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (lib->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             return false;
         }
     }
     // Closing the device forgets the sound font; it is given again each time.
-    ChooseSoundFont();
-    if (state.lib->Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) !=
-        0) {
-        state.lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ChooseSoundFont(*lib);
+    if (lib->Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+        if (first) {
+            lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         return false;
     }
     if (first) {
-        state.lib->Mix_Init(MIX_INIT_MID);
+        lib->Mix_Init(MIX_INIT_MID);
+        audioUp = true;
     }
-    state.lib->Mix_AllocateChannels(1);
-    state.device = Device::Open;
-    state.lastBusy = Clock::now();
-    if (!state.keeper.joinable()) {
-        state.keeper = std::thread(Keep);
-    }
-    state.wake.notify_all();  // the keeper watches an open device
+    lib->Mix_AllocateChannels(1);
     return true;
 }
 
@@ -310,16 +352,86 @@ void FreeWarmUp() {
     }
 }
 
-// The keeper thread: brings the sound font in, loads the tune the game asks
-// for, and rests the device once nothing has played for a while. It sleeps
-// while the device is closed or resting and no tune is waiting to be loaded.
-// Only the keeper closes the device, so it stays open while the keeper
-// loads.
+// Starts a wave on its channel, cutting off the one before; the device is
+// open and the caller holds the mutex.
+void StartWave(const std::string& path) {
+    state.lib->Mix_HaltChannel(kChannel);
+    Mix_Chunk* chunk = Wave(path);
+    if (chunk != nullptr) {
+        state.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);
+        state.lastBusy = Clock::now();
+    }
+}
+
+// Starts the loaded tune, unless it still plays and a second or more of it
+// is left; the device is open and the caller holds the mutex.
+void StartTune() {
+    const auto now = Clock::now();
+    const bool atItsEnd =
+        state.tuneSeconds >= 0 &&
+        now - state.tuneStarted >= std::chrono::duration<double>(state.tuneSeconds) - kTuneEndSlack;
+    if (state.lib->Mix_PlayingMusic() == 0 || atItsEnd) {
+        state.lib->Mix_PlayMusic(state.tune, 0);
+        state.tuneStarted = now;
+    }
+    state.lastBusy = now;
+}
+
+// Starts the loaded tune when a play waits for it; the device is open and
+// the caller holds the mutex.
+void PlayWantedTune() {
+    if (state.playWanted && state.tune != nullptr && state.tuneName == state.wanted) {
+        state.playWanted = false;
+        StartTune();
+    }
+}
+
+// How long the tune in a file plays; negative when unknown. The file is
+// within the bound.
+double FileTuneSeconds(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return TuneSeconds(bytes);
+}
+
+// The keeper thread: opens the device when a sound asks for it and plays
+// what waited for it, brings the sound font in once start-up has settled,
+// loads the tune the game asks for, and rests the device once nothing has
+// played for a while. It sleeps while the device is closed or resting and
+// nothing is asked of it. Only the keeper opens and closes the device, so it
+// stays open while the keeper loads.
 void Keep() {
     std::unique_lock lock(state.mutex);
     while (!state.stopping) {
+        if (state.device == Device::Starting) {
+            const sdl::Library* lib = state.lib;
+            bool audioUp = state.audioUp;
+            lock.unlock();
+            const bool open = StartDevice(lib, audioUp);
+            lock.lock();
+            state.lib = lib;
+            state.audioUp = audioUp;
+            state.wake.notify_all();  // for whoever waits for the device
+            if (!open) {
+                state.device = Device::Failed;
+                state.waveWanted.clear();
+                state.playWanted = false;
+                continue;
+            }
+            state.device = Device::Open;
+            state.lastBusy = Clock::now();
+            if (state.warmUpDue == Clock::time_point{}) {
+                state.warmUpDue = state.lastBusy + kSettleBeforeFont;
+            }
+            if (!state.waveWanted.empty()) {
+                StartWave(state.waveWanted);
+                state.waveWanted.clear();
+            }
+            PlayWantedTune();
+            continue;
+        }
         if (state.device == Device::Open && !state.warmedUp && state.tune == nullptr &&
-            !TuneToLoad()) {
+            !TuneToLoad() && Clock::now() >= state.warmUpDue) {
             state.warmedUp = true;
             lock.unlock();
             Mix_Music* warmUp = state.lib->Mix_LoadMUS_RW(
@@ -332,6 +444,7 @@ void Keep() {
             const std::string name = state.wanted;
             lock.unlock();
             Mix_Music* tune = Readable(name) ? state.lib->Mix_LoadMUS(name.c_str()) : nullptr;
+            const double seconds = tune != nullptr ? FileTuneSeconds(name) : -1;
             lock.lock();
             if (tune == nullptr) {
                 state.unusable.insert(name);
@@ -342,14 +455,15 @@ void Keep() {
                 }
                 state.tune = tune;
                 state.tuneName = name;
+                state.tuneSeconds = seconds;
+                state.warmedUp = true;  // the tune has brought the font in
                 FreeWarmUp();
             }
-            if (state.playWanted && state.wanted == name) {
-                state.playWanted = false;
-                if (tune != nullptr) {
-                    state.lib->Mix_PlayMusic(tune, 0);
-                    state.lastBusy = Clock::now();
+            if (state.wanted == name) {
+                if (tune == nullptr) {
+                    state.playWanted = false;
                 }
+                PlayWantedTune();
             }
             continue;
         }
@@ -357,7 +471,13 @@ void Keep() {
             state.wake.wait(lock);
             continue;
         }
-        state.wake.wait_for(lock, std::min(kIdleCheck, state.idleBeforeRest));
+        auto check = std::min(kIdleCheck, state.idleBeforeRest);
+        if (!state.warmedUp) {
+            const auto untilFont = std::chrono::duration_cast<std::chrono::milliseconds>(
+                state.warmUpDue - Clock::now());
+            check = std::max(std::chrono::milliseconds(1), std::min(check, untilFont));
+        }
+        state.wake.wait_for(lock, check);
         if (state.stopping || state.device != Device::Open || TuneToLoad()) {
             continue;
         }
@@ -376,9 +496,9 @@ void Keep() {
 bool OpenTune(const std::string& name) {
     if (state.tune != nullptr && state.tuneName == name) {
         state.wanted = name;
-        return OpenDevice();
+        return RequestDevice();
     }
-    if (state.unusable.count(name) != 0 || !Readable(name) || !OpenDevice()) {
+    if (state.unusable.count(name) != 0 || !Readable(name) || !RequestDevice()) {
         return false;
     }
     if (state.wanted != name) {
@@ -421,19 +541,19 @@ bool Parse(const std::string& cmd, std::string& word, std::string& path) {
 
 void PlayWave(const std::string& path) {
     std::lock_guard lock(state.mutex);
-    if (!OpenDevice()) {
+    if (!RequestDevice()) {
         return;
     }
-    state.lib->Mix_HaltChannel(kChannel);
-    Mix_Chunk* chunk = Wave(path);
-    if (chunk != nullptr) {
-        state.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);
-        state.lastBusy = Clock::now();
+    if (state.device == Device::Open) {
+        StartWave(path);
+    } else {
+        state.waveWanted = path;  // played by the keeper once the device is open
     }
 }
 
 // The tune plays once per play command. A play command while it still sounds
-// lets it go on; once it has ended, play starts it again from the beginning.
+// lets it go on; in its last second or once it has ended, play starts it
+// again from the beginning.
 // Play of a tune that is not open opens it first; when it is still being
 // loaded, it starts as soon as it is. Close stops it and keeps it loaded.
 void SendMusicCommand(const std::string& cmd) {
@@ -448,11 +568,10 @@ void SendMusicCommand(const std::string& cmd) {
         if (!OpenTune(name)) {
             return;
         }
-        if (state.tune == nullptr || state.tuneName != name) {
-            state.playWanted = true;
-        } else if (state.lib->Mix_PlayingMusic() == 0) {
-            state.lib->Mix_PlayMusic(state.tune, 0);
-            state.lastBusy = Clock::now();
+        if (state.tune == nullptr || state.tuneName != name || state.device != Device::Open) {
+            state.playWanted = true;  // played by the keeper once loaded and open
+        } else {
+            StartTune();
         }
     } else if (word == "close") {
         if (state.wanted == name) {
@@ -473,7 +592,7 @@ void Shutdown() {
         state.keeper.join();  // after a load it may be in
     }
     lock.lock();
-    if (state.device == Device::Open || state.device == Device::Resting) {
+    if (state.audioUp) {
         if (state.device == Device::Open) {
             state.lib->Mix_HaltChannel(-1);
             state.lib->Mix_HaltMusic();
@@ -502,6 +621,11 @@ void SetIdleBeforeRestForTesting(int milliseconds) {
     state.idleBeforeRest =
         milliseconds < 0 ? kIdleBeforeRest : std::chrono::milliseconds(milliseconds);
     state.wake.notify_all();
+}
+
+void WaitForDeviceForTesting() {
+    std::unique_lock lock(state.mutex);
+    state.wake.wait(lock, [] { return state.device != Device::Starting; });
 }
 
 }  // namespace host::sdl

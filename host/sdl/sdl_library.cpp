@@ -19,6 +19,7 @@ namespace {
 constexpr char kMixer[] = "libSDL2_mixer-2.0.so.0";
 constexpr char kFluidSynth[] = "libfluidsynth.so.3";
 constexpr char kAlsa[] = "libasound.so.2";
+constexpr char kOpenMp[] = "libgomp.so.1";
 
 std::string mixerName = kMixer;
 Library library;
@@ -61,6 +62,24 @@ void QuietLibraries() {
     dlerror();  // forget any failure message
 }
 
+// FluidSynth brings OpenMP, which reads the sound font with a team of
+// threads, one a core, kept for the rest of the run. Measured while the tune
+// plays with a row-clear sound every second on a machine whose cores are all
+// busy, one thread gave the audio callback as much room or more and used no
+// more CPU, with one thread fewer in the process; so the thread that loads
+// the font (the one calling this) asks for a team of one. Only when FluidSynth
+// came with OpenMP, and only for this thread: the rest of the program makes
+// no parallel regions.
+void OneOpenMpThread() {
+    if (void* omp = dlopen(kOpenMp, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+        if (auto set = Find<void (*)(int)>(omp, "omp_set_num_threads")) {
+            set(1);
+        }
+        dlclose(omp);  // a reference of ours only; FluidSynth keeps it loaded
+    }
+    dlerror();
+}
+
 }  // namespace
 
 const Library* Load() {
@@ -85,6 +104,7 @@ const Library* Load() {
         return nullptr;
     }
     QuietLibraries();
+    OneOpenMpThread();
     library = found;
     loaded = true;
     return &library;

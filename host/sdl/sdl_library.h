@@ -49,10 +49,11 @@ struct Library {
 #undef PULZAN_SDL_MEMBER
 };
 
-// Loads SDL2_mixer and resolves every function above, and quiets FluidSynth's
-// and ALSA's own messages. Null when the library or one of the functions
-// cannot be found; a later call tries again. Once loaded, the library stays
-// for the rest of the process. Prints nothing.
+// Loads SDL2_mixer and resolves every function above, quiets FluidSynth's
+// and ALSA's own messages, and has FluidSynth's OpenMP use one thread for
+// work started from the calling thread, which loads the sound font. Null when the library or one of
+// the functions cannot be found; a later call tries again. Once loaded, the library stays for the
+// rest of the process. Prints nothing.
 const Library* Load();
 
 }  // namespace host::sdl

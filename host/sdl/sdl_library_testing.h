@@ -17,4 +17,8 @@ void SetMixerLibraryForTesting(const char* soname);
 // of the usual two seconds; a negative value restores it.
 void SetIdleBeforeRestForTesting(int milliseconds);
 
+// Waits until a device that a sound has asked for is open or has failed to
+// open; returns at once when none is being opened.
+void WaitForDeviceForTesting();
+
 }  // namespace host::sdl

@@ -11,6 +11,10 @@
 //     audio_load_probe missing SONAME WAVE TUNE
 //         SDL2_mixer is looked for under SONAME; every call must go on
 //         quietly and SDL2_mixer must stay unloaded. Exit 0 when so.
+//     audio_load_probe slow-load SLOWLIB DIR WAVE TUNE
+//         the sound library is SLOWLIB (slow_library.cpp), whose loading
+//         waits for the file DIR/gate; the sound calls must return while it
+//         loads, before it writes DIR/loaded. Exit 0 when so.
 //     audio_load_probe huge-files WAVE TUNE
 //         plays WAVE as start-up does and opens and plays TUNE as two
 //         games do; the process's peak memory must stay far below the
@@ -18,6 +22,8 @@
 // What was wrong goes to standard error.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -78,6 +84,7 @@ int main(int argc, char** argv) {
         host::sdl::SendMusicCommand("close /nonexistent/tune.mid");
         ok = Check(false, "after music commands that play nothing") && ok;
         host::sdl::PlayWave(argv[2]);
+        host::sdl::WaitForDeviceForTesting();  // the libraries load in the background
         ok = Check(true, "after the first sound") && ok;
         ok = SignalsEndTheProcess() && ok;
         host::sdl::Shutdown();
@@ -101,6 +108,24 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (mode == "slow-load" && argc == 6) {
+        namespace fs = std::filesystem;
+        const fs::path dir = argv[3];
+        const std::string tune = argv[5];
+        ::setenv("PULZAN_SLOW_LIBRARY_DIR", dir.c_str(), 1);
+        host::sdl::SetMixerLibraryForTesting(argv[2]);
+        host::sdl::PlayWave(argv[4]);
+        host::sdl::PlayWave(argv[4]);
+        host::sdl::SendMusicCommand("open " + tune);
+        host::sdl::SendMusicCommand("play " + tune);
+        const bool returned = !fs::exists(dir / "loaded");
+        if (!returned) {
+            std::fprintf(stderr, "the sound calls waited for the library to load\n");
+        }
+        std::ofstream(dir / "gate") << "open\n";
+        host::sdl::Shutdown();
+        return returned ? 0 : 1;
+    }
     if (mode == "huge-files" && argc == 4) {
         const std::string tune = argv[3];
         host::sdl::PlayWave(argv[2]);
@@ -120,6 +145,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: audio_load_probe first-sound WAVE | missing SONAME WAVE TUNE | "
-                 "huge-files WAVE TUNE\n");
+                 "slow-load SLOWLIB DIR WAVE TUNE | huge-files WAVE TUNE\n");
     return 2;
 }

@@ -389,6 +389,25 @@ TEST_F(SdlAudio, NoDeviceWhileSilent) {
     EXPECT_TRUE(WaitAudible()) << "a wave after a rest";
 }
 
+// The tune adds no threads of its own to the process: besides the test's,
+// only the sound code's keeper and the device's. FluidSynth reads the sound
+// font with one thread, not a team kept for the rest of the run.
+TEST_F(SdlAudio, TheTuneKeepsNoThreadsOfItsOwn) {
+    const std::string tune = (kData / "Pulzan32.mid").string();
+    host::sdl::SendMusicCommand("open " + tune);
+    host::sdl::SendMusicCommand("play " + tune);
+    ASSERT_TRUE(WaitAudible());
+    std::vector<std::string> others;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        const std::string name = ReadFile(task.path() / "comm");
+        if (name.rfind("SDLAudioP", 0) != 0) {
+            others.push_back(name);
+        }
+    }
+    EXPECT_EQ(others.size(), 2u) << "the test's thread and the keeper";
+}
+
 TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
     host::sdl::SetIdleBeforeRestForTesting(0);
     const fs::path tune = dir_ / "short.mid";
@@ -402,6 +421,27 @@ TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
     NewOutput();
     host::sdl::SendMusicCommand("play " + tune.string());
     EXPECT_TRUE(WaitAudible());
+}
+
+// After its last note the synthesizer counts the tune as playing for a while
+// yet; the game's play at its end starts it again instead of being lost.
+TEST_F(SdlAudio, PlayAtTheTunesEndStartsItAgain) {
+    const fs::path tune = dir_ / "short.mid";
+    WriteShortTune(tune);
+    host::sdl::SendMusicCommand("open " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
+    ASSERT_TRUE(WaitAudible());
+    // Heard to its end: a quarter of a second of silence after its sound.
+    ASSERT_TRUE(WaitFor([](const Samples& s) {
+        std::size_t last = s.size();
+        while (last > 0 && std::abs(s[last - 1]) <= 64) {
+            --last;
+        }
+        return last > 0 && s.size() - last > 22050;
+    }));
+    const std::size_t from = Output().size();
+    host::sdl::SendMusicCommand("play " + tune.string());
+    EXPECT_TRUE(WaitAudible(from));
 }
 
 TEST_F(SdlAudio, MusicCommandsOutOfOrderDoNoHarm) {
@@ -464,6 +504,7 @@ TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndRemembersIt) {
     host::sdl::SendMusicCommand("open " + (kData / "Pulzan32.mid").string());
     host::sdl::SendMusicCommand("play " + (kData / "Pulzan32.mid").string());
     host::sdl::SendMusicCommand("close " + (kData / "Pulzan32.mid").string());
+    host::sdl::WaitForDeviceForTesting();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
@@ -482,6 +523,14 @@ TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndRemembersIt) {
 // sound that is played. Seen in a fresh process, as the game starts.
 TEST_F(SdlAudio, SoundLibrariesLoadOnlyAtTheFirstSound) {
     const Run run = Probe({"first-sound", (kData / "Sound4.wav").string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// The window thread never waits for the sound libraries to load: the first
+// sounds and the tune's commands return while the library is still loading.
+TEST_F(SdlAudio, SoundCallsDoNotWaitForTheLibraryToLoad) {
+    const Run run = Probe({"slow-load", PULZAN_SLOW_LIBRARY, dir_.string(),
+                           (kData / "Sound4.wav").string(), (kData / "Pulzan32.mid").string()});
     EXPECT_EQ(run.status, 0) << run.output;
 }
 

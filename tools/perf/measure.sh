@@ -8,7 +8,13 @@
 # reference measured in the same run, prints one Markdown table and writes it
 # into README.md's Performance section (between the perf markers).
 #
-#     tools/perf/measure.sh [--runs N] [--games N] [--no-readme]
+#     tools/perf/measure.sh [--runs N] [--games N] [--only LIST] [--no-readme]
+#
+# --only runs only the measurements named in the comma-separated LIST (cpu,
+# wake, idle, games, keys, draw, start, big, cadence, latency, spawn, music)
+# and prints their raw figures, one "name=value" a line, instead of the table;
+# README.md is left alone. --games 200 --only games gives the memory after
+# 200 games.
 #
 # Builds one release tree, build/release-perf: the program as it is, and the
 # reference pulzan32_spin, the same program on a runtime whose wait for
@@ -23,14 +29,21 @@ source tools/perf/measuring_home.sh
 runs=3
 readme=1
 games=60
+only=
 while [ $# -gt 0 ]; do
     case $1 in
         --runs) runs=$2; shift 2 ;;
         --games) games=$2; shift 2 ;;
+        --only) only=$2; readme=0; shift 2 ;;
         --no-readme) readme=0; shift ;;
-        *) echo "usage: tools/perf/measure.sh [--runs N] [--games N] [--no-readme]" >&2; exit 2 ;;
+        *) echo "usage: tools/perf/measure.sh [--runs N] [--games N] [--only LIST] [--no-readme]" >&2; exit 2 ;;
     esac
 done
+# True when the measurement named $1 is to be run.
+want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
+# The figures measured so far, for --only.
+measured=()
+note() { measured+=("$@"); }
 start_runs=$((runs * 4 + 1))
 
 for tool in Xvfb xdotool cmake ninja; do
@@ -48,12 +61,14 @@ echo "building the program and the reference..." >&2
 configure "$sub"
 cmake --build "$sub" -j2 --target pulzan32 pulzan32_spin pulzan_probe pulzan_draw_bench \
     pulzan_empty_window pulzan_label_window pulzan_text_window pulzan_startup \
-    pulzan_sound_latency >/dev/null
+    pulzan_sound_latency pulzan_music_probe >/dev/null
 
 tmp=$(mktemp -d /tmp/pulzan-perf-XXXXXX)
 game_pid=
+busy_pids=()
 cleanup() {
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ ${#busy_pids[@]} -gt 0 ] && kill "${busy_pids[@]}" 2>/dev/null
     pulzan_xvfb_stop
     wait 2>/dev/null
     rm -rf "$tmp"
@@ -62,6 +77,9 @@ trap cleanup EXIT
 
 pulzan_xvfb_start "$tmp/xvfb.log"
 pulzan_measuring_home "$tmp"
+# The same settings with sounds on.
+mkdir -p "$tmp/config-sound"
+sed 's/Play Sounds=False/Play Sounds=True/' "$tmp/config/Pulzan32.ini" >"$tmp/config-sound/Pulzan32.ini"
 
 median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 # Field after a name in "name value name value ..." output.
@@ -106,6 +124,7 @@ cpu_run() {
     awk '{v[NR] = $1} END {print v[2] - v[1], v[4] - v[3]}' "$tmp/samples"
 }
 
+if want cpu; then
 echo "CPU of a waiting and a paused game ($runs runs each, 20 s a run)..." >&2
 : >"$tmp/cpu_sub"
 : >"$tmp/cpu_ref"
@@ -117,6 +136,8 @@ wait_sub=$(awk '{print $1}' "$tmp/cpu_sub" | median)
 pause_sub=$(awk '{print $2}' "$tmp/cpu_sub" | median)
 wait_ref=$(awk '{print $1}' "$tmp/cpu_ref" | median)
 pause_ref=$(awk '{print $2}' "$tmp/cpu_ref" | median)
+note wait_sub pause_sub wait_ref pause_ref
+fi
 
 # Context switches, voluntary and involuntary, of each of a process's threads
 # so far, one "tid count name" a line.
@@ -154,9 +175,8 @@ wake_run() {
     awk -v o1="$o1" -v o2="$o2" -v a2="$a2" 'BEGIN {print o1 / 10, o2 / 10, a2 / 10}'
 }
 
+if want wake; then
 echo "wake-ups of a waiting and a paused game, sounds off and on ($runs runs each, 20 s a run)..." >&2
-mkdir -p "$tmp/config-sound"
-sed 's/Play Sounds=False/Play Sounds=True/' "$tmp/config/Pulzan32.ini" >"$tmp/config-sound/Pulzan32.ini"
 : >"$tmp/wake_quiet"
 : >"$tmp/wake_sound"
 for ((r = 0; r < runs; r++)); do
@@ -168,6 +188,8 @@ wake_waiting=$(awk '{print $1}' "$tmp/wake_quiet" | median)
 wake_paused=$(awk '{print $2}' "$tmp/wake_quiet" | median)
 wake_paused_sound=$(awk '{print $2}' "$tmp/wake_sound" | median)
 wake_paused_audio=$(awk '{print $3}' "$tmp/wake_sound" | median)
+note wake_waiting wake_paused wake_paused_sound wake_paused_audio
+fi
 
 # Starts the program with the settings in the directory $1 (sounds, if on,
 # through SDL's disk driver) and waits for its main window, whose id it
@@ -201,6 +223,7 @@ idle_run() {
     switches_between "$tmp/snap.1" "$tmp/snap.2" | awk '{print ($1 + $2) / 10, $1 / 10}'
 }
 
+if want idle; then
 echo "wake-ups of the program with no game, sounds off and on ($runs runs each, 15 s a run)..." >&2
 : >"$tmp/idle_quiet"
 : >"$tmp/idle_sound"
@@ -211,6 +234,8 @@ done
 idle_quiet=$(awk '{print $1}' "$tmp/idle_quiet" | median)
 idle_sound=$(awk '{print $1}' "$tmp/idle_sound" | median)
 idle_sound_audio=$(awk '{print $2}' "$tmp/idle_sound" | median)
+note idle_quiet idle_sound idle_sound_audio
+fi
 
 # Resident memory (VmRSS, KiB) of a process now.
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
@@ -221,7 +246,8 @@ rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 # the score table's name box each answered with Return (a score of 0 always
 # makes the table, whose entries start at 0) and the table it then shows
 # closed with Return. Prints the resident
-# memory after game 1, after game $first_games and after the last.
+# memory after game 1, after game $first_games and after the last, and the
+# peak over the whole run.
 first_games=5
 games_run() {
     local config=$1 n=$2 g box
@@ -247,16 +273,20 @@ games_run() {
             printf '%s ' "$(rss_kib "$game_pid")"
         fi
     done
-    echo
+    awk '/^VmHWM:/ {print $2}' "/proc/$game_pid/status"
     stop_game
 }
 
+if want games; then
 echo "resident memory across $games games, sounds on and off (one run each)..." >&2
 games_run "$tmp/config-sound" "$games" >"$tmp/games_sound" || { echo "the games run with sounds failed" >&2; exit 1; }
 games_run "$tmp/config" "$games" >"$tmp/games_quiet" || { echo "the games run without sounds failed" >&2; exit 1; }
-read -r rss_sound_1 rss_sound_first rss_sound_last <"$tmp/games_sound"
-read -r rss_quiet_1 rss_quiet_first rss_quiet_last <"$tmp/games_quiet"
+read -r rss_sound_1 rss_sound_first rss_sound_last hwm_sound <"$tmp/games_sound"
+read -r rss_quiet_1 rss_quiet_first rss_quiet_last hwm_quiet <"$tmp/games_quiet"
+note rss_sound_1 rss_sound_first rss_sound_last hwm_sound rss_quiet_1 rss_quiet_first rss_quiet_last hwm_quiet
+fi
 
+if want keys; then
 echo "key to screen ($runs runs of 2000 keys)..." >&2
 : >"$tmp/keys"
 for ((r = 0; r < runs; r++)); do
@@ -265,7 +295,10 @@ for ((r = 0; r < runs; r++)); do
 done
 key_median=$(field median_us <"$tmp/keys" | median)
 key_p90=$(field p90_us <"$tmp/keys" | median)
+note key_median key_p90
+fi
 
+if want draw; then
 echo "DrawBoard on the Qt images..." >&2
 "$sub/tools/perf/pulzan_draw_bench" --benchmark_repetitions=$((runs < 5 ? 5 : runs)) \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null >"$tmp/draw.csv"
@@ -283,7 +316,10 @@ draw_copy=$(bench BM_CopyBuffer)
 draw_ratio=$(awk -F, '$1 == "\"BM_DrawBoardMove/real_time_median\"" {m = $3}
     $1 == "\"BM_DrawBoardWhole/real_time_median\"" {w = $3}
     END {printf "%.2f of a whole-board change", m / w}' "$tmp/draw.csv")
+note draw_move draw_whole draw_copy draw_ratio
+fi
 
+if want start; then
 echo "start-up and peak memory ($start_runs runs each)..." >&2
 # "name title program" for the game and each reference.
 start_programs=(
@@ -309,7 +345,10 @@ for p in "${start_programs[@]}"; do
     eval "ms_$kind=\$(field startup_ms <\"\$tmp/start_$kind\" | median)"
     eval "kib_$kind=\$(field maxrss_kib <\"\$tmp/start_$kind\" | median)"
 done
+note ms_sub kib_sub ms_sound kib_sound ms_empty kib_empty ms_label kib_label ms_text kib_text
+fi
 
+if want big; then
 echo "start-up and peak memory with files of 100 MB ($start_runs runs each)..." >&2
 # Each case has its own settings and data directories. The settings file
 # holds the four keys first (so that the splash does not wait) and then the
@@ -335,6 +374,8 @@ for kind in normal blank line colons; do
     eval "kib_$kind=\$(field maxrss_kib <\"\$tmp/start_$kind\" | median)"
 done
 rm -rf "$tmp/blank" "$tmp/line" "$tmp/colons"
+note ms_normal kib_normal ms_blank kib_blank ms_line kib_line ms_colons kib_colons
+fi
 # A row of the table: the start with the outsized file against the normal one.
 big_row() {
     local what=$1 kind=$2 ms kib
@@ -344,12 +385,16 @@ big_row() {
         "$(ratio_of "$ms" "$ms_normal")" "$(ratio_of "$kib" "$kib_normal")"
 }
 
+if want cadence; then
 echo "fall cadence at level 0 (100 fall steps, about 55 s each)..." >&2
 cad_sub=$("$sub/tools/perf/pulzan_probe" cadence 100 2>"$tmp/probe.log") ||
     { echo "the cadence probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
 cad_ref=$("$sub/tools/perf/pulzan_probe" cadence 100 --spin 2>"$tmp/probe.log") ||
     { echo "the reference's cadence probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
+note cad_sub cad_ref
+fi
 
+if want latency; then
 echo "sound latency (41 trials of each kind, through SDL's disk driver)..." >&2
 latency=$("$sub/tools/perf/pulzan_sound_latency" 41 2>/dev/null) ||
     { echo "the sound latency run failed" >&2; exit 1; }
@@ -358,6 +403,59 @@ latency_cell() { printf '%s ms; %s ms' "$(field "$1_median_ms" <<<"$latency")" "
 buffer_frames=$(field buffer_frames <<<"$latency")
 buffer_ms=$(field period_ms <<<"$latency")
 buffer_rate=$(field rate <<<"$latency")
+note latency
+fi
+
+if want spawn; then
+echo "F2 to the first piece, sounds off and on ($runs runs of 40 games each)..." >&2
+: >"$tmp/spawn_quiet"
+: >"$tmp/spawn_sound"
+for ((r = 0; r < runs; r++)); do
+    for kind in quiet sound; do
+        config=$tmp/config
+        [ "$kind" = sound ] && config=$tmp/config-sound
+        XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+            "$sub/tools/perf/pulzan_probe" spawn 40 2>"$tmp/probe.log" >>"$tmp/spawn_$kind" ||
+            { echo "the spawn probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
+    done
+done
+spawn_quiet=$(field median_ms <"$tmp/spawn_quiet" | median)
+spawn_quiet_p90=$(field p90_ms <"$tmp/spawn_quiet" | median)
+spawn_sound=$(field median_ms <"$tmp/spawn_sound" | median)
+spawn_sound_p90=$(field p90_ms <"$tmp/spawn_sound" | median)
+note spawn_quiet spawn_quiet_p90 spawn_sound spawn_sound_p90
+fi
+
+# The audio callback's margin with the tune and a row-clear sound every
+# second, on a machine whose every core also runs a busy loop started here.
+margin_run() {
+    local r
+    for ((r = 0; r < $(nproc); r++)); do
+        (while :; do :; done) &
+        busy_pids+=($!)
+    done
+    env "$@" "$sub/tools/perf/pulzan_music_probe" margin 20 2>/dev/null
+    local status=$?
+    kill "${busy_pids[@]}" 2>/dev/null
+    wait "${busy_pids[@]}" 2>/dev/null
+    busy_pids=()
+    return $status
+}
+if want music; then
+echo "the music's threads and the audio callback's margin under load (20 s)..." >&2
+margin=$(margin_run) || { echo "the margin run failed" >&2; exit 1; }
+echo "the tune's restart after 150 s, at the pace of playback (about 160 s)..." >&2
+restart=$("$sub/tools/perf/pulzan_music_probe" restart 150 2>/dev/null) ||
+    { echo "the restart run failed" >&2; exit 1; }
+note margin restart
+fi
+
+if [ -n "$only" ]; then
+    for v in "${measured[@]}"; do
+        printf '%s=%s\n' "$v" "${!v}"
+    done
+    exit 0
+fi
 
 # --- the table ----------------------------------------------------------------
 ratio() { awk -v s="$1" -v r="$2" 'BEGIN {if (s <= 0) print "< 1/" int(r / 0.01); else if (s < r) printf "1/%d\n", r / s + 0.5; else printf "%.2f\n", s / r}'; }
@@ -393,12 +491,18 @@ table=$(cat <<EOF
 | the game's start-up and peak memory against a Qt window with a menu bar and a line of text | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sub" "$ms_text"); $(ratio_of "$kib_sub" "$kib_text") | |
 | start-up and peak memory with sounds on, against the window with a menu bar and a line of text | $(printf '%.0f' "$ms_sound") ms; $(mib "$kib_sound") | $(printf '%.0f' "$ms_text") ms; $(mib "$kib_text") | $(ratio_of "$ms_sound" "$ms_text"); $(ratio_of "$kib_sound" "$kib_text") | under 1.1; under 1.05 |
 | start-up and peak memory with sounds on, against sounds off | $(printf '%.0f' "$ms_sound") ms; $(mib "$kib_sound") | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub"), sounds off | $(ratio_of "$ms_sound" "$ms_sub"); $(ratio_of "$kib_sound" "$kib_sub") | |
+| peak memory over the whole run of $games games, sounds on (the sound font loaded a second after the start-up sound included) | $(mib "$hwm_sound") | $(mib "$hwm_quiet"), sounds off | $(ratio_of "$hwm_sound" "$hwm_quiet") | |
 | resident memory across games, sounds on: after game 1; after game $first_games; after game $games (growth a game from game $first_games on) | $(mib "$rss_sound_1"); $(mib "$rss_sound_first"); $(mib "$rss_sound_last") ($(growth "$rss_sound_first" "$rss_sound_last")) | $(mib "$rss_quiet_1"); $(mib "$rss_quiet_first"); $(mib "$rss_quiet_last") ($(growth "$rss_quiet_first" "$rss_quiet_last")), sounds off | $(ratio_of "$rss_sound_last" "$rss_sound_first") of game $first_games | flat after the first few games |
+| F2 to the first piece on the screen, sounds on against sounds off (median; 90th percentile of $runs runs of 40 games) | ${spawn_sound} ms; ${spawn_sound_p90} ms | ${spawn_quiet} ms; ${spawn_quiet_p90} ms, sounds off | $(ratio_of "$spawn_sound" "$spawn_quiet") | no wait for the tune |
 | fall cadence: mean gap between fall steps over 100 steps at level 0 (TickDelay 0.5 s) | $(cadence_cell "$cad_sub") | $(cadence_cell "$cad_ref"), the wait spinning | $cad_sub_pct | within 1% |
 | sound: wave call to its first samples handed to the device, a file's first play (median; 90th percentile) | $(latency_cell first) | | | under 25 ms (median) |
 | sound: the same for a wave played again (kept decoded) | $(latency_cell again) | | | under 25 ms (median) |
 | sound: a landing (MoveDown) to the first samples of its sound | $(latency_cell landing) | | | under 25 ms (median) |
 | sound: the tune's play command to its first notes, each play after a close (the first of the 11 waits for the tune to load; a close keeps it loaded) | $(latency_cell tune) | | | |
+| the music's threads: the process's threads while the tune plays (by name) | $(field threads_playing <<<"$margin") | | | one for the sound code, one for the device, none for FluidSynth |
+| the audio callback during row clears under load (a busy loop on every core; the tune with the row-clear sound every second, 20 s): a buffer's time out of its $(field period_ms <<<"$margin") ms period, largest; 99th percentile; median; buffers over the period | $(field used_max_ms <<<"$margin") ms; $(field used_p99_ms <<<"$margin") ms; $(field used_median_ms <<<"$margin") ms; $(field over_period <<<"$margin") | | | no buffer over the period (an underrun) |
+| the audio thread's CPU a buffer in that run, largest; median | $(field cpu_max_ms <<<"$margin") ms; $(field cpu_median_ms <<<"$margin") ms | | | |
+| silence at the tune's restart: the silence at the play the game sends 150 s after the first; the tune's own longest rest from a second before it | $(field silence_ms <<<"$restart") ms; $(field longest_rest_ms <<<"$restart") ms | | | 0 (the tune lasts 150 s) |
 $(big_row "a settings file of the four keys and 100 MB of blank lines" blank)
 $(big_row "a settings file of the four keys and one line of 100 MB" line)
 $(big_row "a score file of 100 MB of colons" colons)
@@ -431,13 +535,36 @@ program's threads, read from /proc, from the fifth to the fifteenth second
 after start with no game started: the start-up sound has played by then,
 and the device rests two seconds after the last sound. The start-up rows
 run the same start as the others with sounds on; the peak is that of the
-start to the window shown and closed half a second later, so a sound font
-loaded after that would not count. Memory across games is VmRSS in one run
+start to the window shown and closed half a second later. The start-up
+sound has the sound libraries loaded and the device opened on the sound's
+own thread, so the window does not wait for them, but their memory (SDL2_mixer
+brings FluidSynth and every codec it is linked with, about 6 MiB) counts in
+that peak; the sound font, a second later, does not, and the whole run's
+peak with it is the row of the games. Memory across games is VmRSS in one run
 of the program that plays $games games in a row through xdotool: F2, half
 a second of the game with its tune, Archivu > Finar Xuegu, Return on the
 end message and on the score table's name box; the same run with sounds off
-stands beside it. F2 to the first piece, sounds on against sounds off, is
-not measured here.
+stands beside it; the whole run's peak includes the sound font, which the
+sound code loads a second after the start-up sound, once the window is up,
+and which the start-up rows therefore do not hold. F2 to the first piece is
+\`pulzan_probe spawn\`: each game started as F2 starts it, timed to the copy
+onto picBoard that shows its first piece; with sounds on the tune loads and
+starts in the background. The music's rows come from
+\`pulzan_music_probe\` on SDL's disk driver: threads counted in
+/proc/self/task while the tune plays; a buffer's time is the gap between two
+buffers less the driver's pause of one period, that is mixing, synthesis and
+any wait for a core, with a busy loop started on every core. FluidSynth's
+OpenMP reads the sound font with one thread: when that was chosen, four
+such runs each gave, with OpenMP's team of one thread a core, 4 threads
+while the tune played, the largest buffer 5.5 to 33.9 ms and 2 buffers over
+the period in one run; with one thread, 3 threads, 3.7 to 12.7 ms and none
+over, for 0.95 times the CPU (medians 0.44 s against 0.47 s). The restart is
+played at the pace of playback, the second play sent 150 s after the first
+by the steady clock. The disk driver's pace falls a little behind the clock,
+so that play finds the tune a second or two short of its end; a real device
+keeps to the clock. A play from a second before the tune's length has
+passed since it started, or after its end while the synthesizer still
+counts it as playing (two seconds more), starts it again.
 EOF
 )
 verdict() { awk -v v="$1" -v a="$2" -v what="$3" 'BEGIN {printf "- %s: %s against an aim of %s, %s.\n", what, v, a, (v + 0 <= a + 0 ? "met" : "missed")}'; }
@@ -446,7 +573,9 @@ notes+=$(verdict "$idle_sound" 0 "wake-ups a second with sounds on and nothing p
 notes+=$(verdict "$(ratio_of "$ms_sound" "$ms_text")" 1.1 "start-up with sounds on against the menu-bar-and-text window")$'\n'
 notes+=$(verdict "$(ratio_of "$kib_sound" "$kib_text")" 1.05 "peak memory with sounds on against that window")$'\n'
 notes+=$(awk -v a="$rss_sound_first" -v b="$rss_sound_last" -v f="$first_games" -v n="$games" \
-    'BEGIN {printf "- memory with sounds on from game %d to game %d: %+d KiB (%+.1f KiB a game), against an aim of flat.", f, n, b - a, (b - a) / (n - f)}')
+    'BEGIN {printf "- memory with sounds on from game %d to game %d: %+d KiB (%+.1f KiB a game), against an aim of flat.", f, n, b - a, (b - a) / (n - f)}')$'\n'
+notes+="- buffers over the period under load: $(field over_period <<<"$margin"), against an aim of none."$'\n'
+notes+="- silence at the tune's restart: $(field silence_ms <<<"$restart") ms, against an aim of 0."
 
 # Where start-up or memory miss their aim against the empty window, say what
 # the game has that the empty window has not, and what text alone costs.

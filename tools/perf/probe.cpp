@@ -14,6 +14,13 @@
 //                               each timed by the copy that ends the pass's
 //                               drawing; prints the mean, smallest and
 //                               largest gap in seconds.
+//     pulzan_probe spawn [N]    N games, each started as F2 starts it and
+//                               ended through the menu as soon as its first
+//                               piece is on the screen: time from the start
+//                               to the copy onto picBoard that shows the
+//                               piece; prints median, 90th percentile and
+//                               maximum in milliseconds. With sounds on, each
+//                               start opens and plays the tune.
 // With --spin after the mode, the game runs on the measurements' reference
 // runtime, whose wait for events returns at once (spin_runtime.h).
 // Settings come from Pulzan32.ini as usual (the caller sets level 0, no
@@ -31,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "game/game_state.h"
@@ -61,8 +69,14 @@ bool PieceFalling() {
 // through here.
 class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
   public:
-    ProbeCanvas(ui::qt::QtForms& forms, bool keys, int samples)
-        : QtCanvas(forms.Main()), forms_(forms), keys_(keys), samples_(samples) {
+    enum class Mode { Keys, Cadence, Spawn };
+
+    ProbeCanvas(ui::qt::QtForms& forms, Mode mode, int samples)
+        : QtCanvas(forms.Main()),
+          forms_(forms),
+          keys_(mode == Mode::Keys),
+          spawn_(mode == Mode::Spawn),
+          samples_(samples) {
         // Installed after the main window's key preview, so it sees each key
         // event first, at the moment it reaches the window.
         qApp->installEventFilter(this);
@@ -74,6 +88,19 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
             return;
         }
         const Clock::time_point now = Clock::now();
+        if (spawn_) {
+            if (spawning_ && PieceFalling()) {
+                spawning_ = false;
+                spawns_.push_back(
+                    std::chrono::duration<double, std::milli>(now - startAt_).count());
+                if (static_cast<int>(spawns_.size()) >= samples_) {
+                    ReportSpawns();
+                }
+                QAction* end = Main().Action(host::MenuItem::EndGame);
+                QTimer::singleShot(0, &Main(), [end] { end->trigger(); });
+            }
+            return;
+        }
         if (keys_) {
             if (armed_) {
                 armed_ = false;
@@ -131,6 +158,8 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
             QTimer::singleShot(0, &Main(), [this, newGame] {
                 starting_ = false;
                 ++game_;
+                spawning_ = spawn_;
+                startAt_ = Clock::now();
                 newGame->trigger();
             });
             return;
@@ -169,6 +198,15 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
         Finish(0);
     }
 
+    [[noreturn]] void ReportSpawns() {
+        std::vector<double> d = spawns_;
+        std::sort(d.begin(), d.end());
+        const auto at = [&d](double q) { return d[static_cast<std::size_t>(q * (d.size() - 1))]; };
+        std::printf("spawn %zu median_ms %.2f p90_ms %.2f max_ms %.2f\n", d.size(), at(0.5),
+                    at(0.9), d.back());
+        Finish(0);
+    }
+
     [[noreturn]] void ReportCadence() {
         const double mean = std::accumulate(gaps_.begin(), gaps_.end(), 0.0) / gaps_.size();
         const auto [lo, hi] = std::minmax_element(gaps_.begin(), gaps_.end());
@@ -182,7 +220,11 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
 
     ui::qt::QtForms& forms_;
     bool keys_;
+    bool spawn_;
     int samples_;
+    bool spawning_ = false;
+    Clock::time_point startAt_;
+    std::vector<double> spawns_;
     bool pending_ = false, armed_ = false, right_ = false, starting_ = false;
     Clock::time_point keyAt_;
     std::vector<double> delays_;
@@ -197,27 +239,31 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
 int main(int argc, char** argv) {
     const bool spin = argc > 2 && std::strcmp(argv[argc - 1], "--spin") == 0;
     const int args = spin ? argc - 1 : argc;
-    if (args < 2 || (std::strcmp(argv[1], "keys") != 0 && std::strcmp(argv[1], "cadence") != 0)) {
-        std::fprintf(stderr, "usage: pulzan_probe keys|cadence [N] [--spin]\n");
+    const std::string modeName = args > 1 ? argv[1] : "";
+    if (modeName != "keys" && modeName != "cadence" && modeName != "spawn") {
+        std::fprintf(stderr, "usage: pulzan_probe keys|cadence|spawn [N] [--spin]\n");
         return 2;
     }
-    const bool keys = std::strcmp(argv[1], "keys") == 0;
+    const auto mode = modeName == "keys"    ? ProbeCanvas::Mode::Keys
+                      : modeName == "spawn" ? ProbeCanvas::Mode::Spawn
+                                            : ProbeCanvas::Mode::Cadence;
+    const bool keys = mode == ProbeCanvas::Mode::Keys;
     const int samples = args > 2 ? std::max(1, std::atoi(argv[2])) : (keys ? 2000 : 100);
 
     const auto app = ui::qt::MakeApplication(argc, argv);
 
     ui::qt::QtPlatform platform(spin ? std::make_unique<tools::perf::SpinRuntime>()
                                      : std::make_unique<host::qt::QtRuntime>());
-    ProbeCanvas probe(platform.forms, keys, samples);
+    ProbeCanvas probe(platform.forms, mode, samples);
     host::Platform roles = platform.Roles();
     roles.canvas = &probe;
     host::Set(roles);
     QTimer tend;
     tend.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tend, &QTimer::timeout, [&probe] { probe.Tend(); });
-    // Keys come quickly; the cadence run looks in rarely, so that its own
-    // wake-ups do not disturb the waits it measures.
-    tend.start(keys ? 2 : 200);
+    // Keys and games come quickly; the cadence run looks in rarely, so that
+    // its own wake-ups do not disturb the waits it measures.
+    tend.start(mode == ProbeCanvas::Mode::Cadence ? 200 : 2);
 
     platform.forms.Start();
     QApplication::exec();

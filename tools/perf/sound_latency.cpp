@@ -41,6 +41,7 @@
 #include "game/game_state.h"
 #include "host/scripted_host.h"
 #include "host/sdl/audio.h"
+#include "host/sdl/sdl_library_testing.h"
 #include "support/level_wave.h"
 #include "tests/game/rules_support.h"
 
@@ -130,10 +131,11 @@ int main(int argc, char** argv) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
 
-    // The first sound loads the libraries and opens the device; then the
-    // hook goes onto the mixer the sound code loaded.
+    // The first sound has the libraries loaded and the device opened; then
+    // the hook goes onto the mixer the sound code loaded.
     WriteWave(dir / "warm.wav", 0.02);
     host::sdl::PlayWave((dir / "warm.wav").string());
+    host::sdl::WaitForDeviceForTesting();  // opened in the background
     void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
     auto setPostMix =
         mixer != nullptr
