@@ -51,9 +51,10 @@ struct Library {
 
 // Loads SDL2_mixer and resolves every function above, quiets FluidSynth's
 // and ALSA's own messages, and has FluidSynth's OpenMP use one thread for
-// work started from the calling thread, which loads the sound font. Null when the library or one of
-// the functions cannot be found; a later call tries again. Once loaded, the library stays for the
-// rest of the process. Prints nothing.
+// work started from the calling thread, which loads the sound font. Null
+// when the library or one of the functions cannot be found; a later call
+// tries again. Once loaded, the library stays for the rest of the process.
+// Prints nothing.
 const Library* Load();
 
 }  // namespace host::sdl
