@@ -27,6 +27,7 @@
 #include "host/directories.h"
 #include "host/sdl/gamepad.h"
 #include "qt_fixture.h"
+#include "support/falling_piece.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/main_form.h"
 #include "ui/qt/pads.h"
@@ -144,20 +145,6 @@ class PadTest : public QtPlatformTest {
     std::map<SDL_JoystickID, SDL_Joystick*> joysticks_;
     int nodes_ = 0;
 };
-
-// A T piece falling in an empty well, as after a spawn.
-void FallingT() {
-    using namespace game;
-    ResetModule();
-    PlaySounds = false;
-    Game.GameRunning = -1;
-    Game.CurPiece = 6;
-    Game.PieceX = 5;
-    Game.PieceY = 5;
-    Game.PieceState = 1;
-    PlaceNewPiece();
-    NewPieceDue = false;
-}
 
 struct Look {
     int x = 5, state = 1;

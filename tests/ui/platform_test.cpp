@@ -22,6 +22,7 @@
 
 #include "game/pieces.h"
 #include "qt_fixture.h"
+#include "support/falling_piece.h"
 #include "support/file_helpers.h"
 #include "ui/draw_board.h"
 #include "ui/main_window.h"
@@ -310,15 +311,7 @@ TEST_F(QtPlatformTest, KeysWithCtrlAltOrShiftActOnTheGameAltAndAMenuLetterOpensT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // A T piece falling in an empty well.
-        ResetModule();
-        Game.GameRunning = -1;
-        Game.CurPiece = 6;
-        Game.PieceX = 5;
-        Game.PieceY = 5;
-        Game.PieceState = 1;
-        PlaceNewPiece();
-        NewPieceDue = false;
+        FallingT();
 
         QTest::keyClick(&w, c.key, c.mods);
         EXPECT_EQ(Game.PieceX, c.want.x);

@@ -140,7 +140,8 @@ void TimeBuffer(void*, Uint8*, int len) {
     }
     std::lock_guard lock(timesMutex);
     if (lastAt != 0) {
-        used.push_back(t - lastAt - period);
+        // The driver's pause may end a hair early: no negative times.
+        used.push_back(std::max(0.0, t - lastAt - period));
         cpu.push_back(c - lastCpu);
     }
     lastAt = t;
