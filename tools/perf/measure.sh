@@ -18,8 +18,10 @@
 #
 # Builds one release tree, build/release-perf: the program as it is, and the
 # reference pulzan32_spin, the same program on a runtime whose wait for
-# events returns at once, so that the game's wait polls without sleeping. Takes about five minutes; figures are medians of N runs
-# (default 3; 13 for start-up and memory), subject and references interleaved.
+# events returns at once, so that the game's wait polls without sleeping.
+# Takes about twenty minutes on two cores (with --games 200); figures are
+# medians of N runs (default 3; 13 for start-up and memory), subject and
+# references interleaved.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
