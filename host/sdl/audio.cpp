@@ -488,6 +488,11 @@ void Keep() {
             RestDevice();
         }
     }
+    // SDL keeps an error text for each thread that calls it, and frees it
+    // when the thread ends only for threads SDL started itself.
+    if (state.lib != nullptr) {
+        state.lib->SDL_TLSCleanup();
+    }
 }
 
 // Names the tune for the keeper to load, unless it is loaded already or

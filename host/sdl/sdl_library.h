@@ -23,6 +23,7 @@ namespace host::sdl {
     X(SDL_SetHint)              \
     X(SDL_InitSubSystem)        \
     X(SDL_QuitSubSystem)        \
+    X(SDL_TLSCleanup)           \
     X(SDL_RWFromFile)           \
     X(SDL_RWFromConstMem)       \
     X(Mix_Init)                 \
