@@ -32,7 +32,7 @@ def fail(message):
 def on_event(event):
     try:
         source = event.source
-        events.append((event.type, source.get_role_name(), source.get_name() or "",
+        events.append((event.type, source.get_role(), source.get_name() or "",
                        source.get_description() or ""))
     except GLib.Error:
         pass  # an object that went away meanwhile
@@ -62,11 +62,13 @@ def children(node):
 
 
 def find(node, role, name=None):
-    """The first object of the role (and name) below node, depth first."""
+    """The first object of the role (and name) below node, depth first. Roles
+    are compared as values: their names differ between AT-SPI versions
+    ("push button" became "button")."""
     for child in children(node):
         if child is None:
             continue
-        if child.get_role_name() == role and (name is None or child.get_name() == name):
+        if child.get_role() == role and (name is None or child.get_name() == name):
             return child
         found = find(child, role, name)
         if found is not None:
@@ -96,6 +98,22 @@ def press(window, keys):
     xdotool("key", *keys.split())
 
 
+def open_options(app, window):
+    """The options dialog, opened from the menu as a player would: Alt+A,
+    then O once the menu has had time to open. A busy machine may open the
+    menu after the O has gone by; the menu is then closed and tried again."""
+    for _ in range(5):
+        press(window, "alt+a")
+        pump(0.3)
+        xdotool("key", "o")
+        options = poll(lambda: find(app, Atspi.Role.DIALOG, "Pulzan32 Opciones"), tries=60)
+        if options is not None:
+            return options
+        xdotool("key", "Escape")
+        pump(0.3)
+    return None
+
+
 def main():
     pid = int(sys.argv[1])
     listener = Atspi.EventListener.new(on_event)
@@ -107,7 +125,7 @@ def main():
     if app is None:
         fail("the game never showed on the accessibility bus")
         return
-    frame = poll(lambda: find(app, "frame", "Pulzan32"))
+    frame = poll(lambda: find(app, Atspi.Role.FRAME, "Pulzan32"))
     window = poll(lambda: xdotool("search", "--onlyvisible", "--name", "^Pulzan32$").split())
     if frame is None or not window:
         fail("the main window never showed")
@@ -117,11 +135,11 @@ def main():
     # Each value is read with its caption; the well is a named picture
     # that says all three.
     for name in ("Puntuación: 0", "Llínias: 0", "Nivel: 0"):
-        if find(frame, "label", name) is None:
+        if find(frame, Atspi.Role.LABEL, name) is None:
             fail(f"no label named {name!r}")
-    if find(frame, "image", "Prósima pieza") is None:
+    if find(frame, Atspi.Role.IMAGE, "Prósima pieza") is None:
         fail("no picture named 'Prósima pieza'")
-    well = find(frame, "image", "Pozu")
+    well = find(frame, Atspi.Role.IMAGE, "Pozu")
     if well is None:
         fail("no picture named 'Pozu'")
         return
@@ -132,12 +150,11 @@ def main():
         fail("the well does not hold the focus of the active window")
 
     # The options' level box is named and labelled by its caption.
-    press(window, "alt+a o")
-    options = poll(lambda: find(app, "dialog", "Pulzan32 Opciones"))
+    options = open_options(app, window)
     if options is None:
         fail("the options did not open")
         return
-    box = poll(lambda: find(options, "text"))
+    box = poll(lambda: find(options, Atspi.Role.TEXT))
     if box is None or box.get_name() != "Nivel (0 - 9):":
         fail(f"the level box is named {box.get_name() if box else None!r}")
     else:
@@ -163,7 +180,7 @@ def main():
     ended = None
     for _ in range(60):
         press(window, "Down")
-        ended = poll(lambda: find(app, "alert"), tries=20)
+        ended = poll(lambda: find(app, Atspi.Role.ALERT), tries=20)
         if ended is not None:
             break
     if ended is None:
@@ -175,19 +192,19 @@ def main():
     if not any(d.startswith("Puntuación: ") and not d.startswith("Puntuación: 0,")
                for d in described):
         fail(f"no score reached the well's description: {described!r}")
-    names = [c.get_name() for c in children(find(frame, "image", "Pozu").get_parent())
-             if c.get_role_name() == "label"]
+    names = [c.get_name() for c in children(find(frame, Atspi.Role.IMAGE, "Pozu").get_parent())
+             if c.get_role() == Atspi.Role.LABEL]
     values = [n for n in names if n.split(":")[0] in ("Puntuación", "Llínias", "Nivel")
               and n.endswith(tuple("0123456789"))]
-    now = find(frame, "image", "Pozu").get_description()
+    now = find(frame, Atspi.Role.IMAGE, "Pozu").get_description()
     if now != ", ".join(values):
         fail(f"the well says {now!r} while the values are {values!r}")
-    if find(ended, "label", "Xuegu Fináu") is None:
+    if find(ended, Atspi.Role.LABEL, "Xuegu Fináu") is None:
         fail("the alert does not say 'Xuegu Fináu'")
-    activated = [e for e in events if e[0] == "window:activate" and e[1] == "alert"]
+    activated = [e for e in events if e[0] == "window:activate" and e[1] == Atspi.Role.ALERT]
     if not activated:
         fail("the alert never became the active window")
-    button = find(ended, "push button", "Aceutar")
+    button = find(ended, Atspi.Role.PUSH_BUTTON, "Aceutar")
     if button is None or not poll(lambda: focused(button)):
         fail("the alert's button does not hold the focus")
 
