@@ -8,16 +8,20 @@
 #include "host/sdl/sdl_library_testing.h"
 #include "host/sdl/tune_length.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -77,6 +81,9 @@ struct Sound {
     // keeper thread, never on the window thread.
     Mix_Music* tune = nullptr;
     std::string tuneName;  // the path as the open command gave it
+    // The file's bytes the tune was loaded from, kept for as long as the
+    // tune: a decoder may read from them while it plays.
+    std::unique_ptr<std::string> tuneBytes;
     // How long the tune plays, from its file (negative when unknown), and
     // when it was last started: the synthesizer goes on counting it as
     // playing for two seconds after its last note.
@@ -132,7 +139,7 @@ bool IsFile(const std::string& path) {
 }
 
 // A regular file within the bound, told from its size alone, before anything
-// is read.
+// is read: a command naming anything else fails at once.
 bool Readable(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -140,6 +147,46 @@ bool Readable(const std::string& path) {
     }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     return !ec && size <= kMaxSoundFileBytes;
+}
+
+// The whole of a sound file, read once through one descriptor: false unless
+// what was opened is a regular file of at most the bound. Opened without
+// waiting, so that a FIFO put in the file's place after Readable looked at
+// it is turned down rather than waited on, and read no further than the
+// bound, whatever the file grew to since.
+bool ReadSoundFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<std::uintmax_t>(st.st_size) <= kMaxSoundFileBytes;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        ok = bytes.size() <= kMaxSoundFileBytes;
+    }
+    ::close(fd);
+    if (!ok) {
+        bytes.clear();
+    }
+    return ok;
+}
+
+// A file's bytes for the mixer to read; they must outlive what it makes of
+// them while it reads.
+SDL_RWops* InMemory(const std::string& bytes) {
+    return state.lib->SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 // FluidSynth needs a General MIDI sound font: the Debian one when it is there,
@@ -326,9 +373,9 @@ Mix_Chunk* Wave(const std::string& path) {
         if (state.waves.size() >= kMaxWaves) {
             ForgetWaves();
         }
-        Mix_Chunk* chunk = Readable(path) ? state.lib->Mix_LoadWAV_RW(
-                                                state.lib->SDL_RWFromFile(path.c_str(), "rb"), 1)
-                                          : nullptr;
+        std::string bytes;
+        Mix_Chunk* chunk =
+            ReadSoundFile(path, bytes) ? state.lib->Mix_LoadWAV_RW(InMemory(bytes), 1) : nullptr;
         it = state.waves.emplace(path, chunk).first;
     }
     return it->second != nullptr ? it->second : Fallback();
@@ -386,14 +433,6 @@ void PlayWantedTune() {
     }
 }
 
-// How long the tune in a file plays; negative when unknown. The file is
-// within the bound.
-double FileTuneSeconds(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return TuneSeconds(bytes);
-}
-
 // The keeper thread: opens the device when a sound asks for it and plays
 // what waited for it, brings the sound font in once start-up has settled,
 // loads the tune the game asks for, and rests the device once nothing has
@@ -443,8 +482,13 @@ void Keep() {
         if (state.device == Device::Open && TuneToLoad()) {
             const std::string name = state.wanted;
             lock.unlock();
-            Mix_Music* tune = Readable(name) ? state.lib->Mix_LoadMUS(name.c_str()) : nullptr;
-            const double seconds = tune != nullptr ? FileTuneSeconds(name) : -1;
+            // Read once: the synthesizer loads these bytes, and the tune's
+            // length is read from the same ones.
+            auto bytes = std::make_unique<std::string>();
+            Mix_Music* tune = ReadSoundFile(name, *bytes)
+                                  ? state.lib->Mix_LoadMUS_RW(InMemory(*bytes), 1)
+                                  : nullptr;
+            const double seconds = tune != nullptr ? TuneSeconds(*bytes) : -1;
             lock.lock();
             if (tune == nullptr) {
                 state.unusable.insert(name);
@@ -454,6 +498,7 @@ void Keep() {
                     state.lib->Mix_FreeMusic(state.tune);
                 }
                 state.tune = tune;
+                state.tuneBytes = std::move(bytes);
                 state.tuneName = name;
                 state.tuneSeconds = seconds;
                 state.warmedUp = true;  // the tune has brought the font in

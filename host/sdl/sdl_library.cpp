@@ -67,7 +67,7 @@ void QuietLibraries() {
 // plays with a row-clear sound every second on a machine whose cores are all
 // busy, one thread gave the audio callback as much room or more and used no
 // more CPU, with one thread fewer in the process; so the thread that loads
-// the font (the one calling this) asks for a team of one. Only when FluidSynth
+// the font (each one calling Load) asks for a team of one. Only when FluidSynth
 // came with OpenMP, and only for this thread: the rest of the program makes
 // no parallel regions.
 void OneOpenMpThread() {
@@ -84,6 +84,7 @@ void OneOpenMpThread() {
 
 const Library* Load() {
     if (loaded) {
+        OneOpenMpThread();  // a new thread calling: its own team as well
         return &library;
     }
     void* mixer = dlopen(mixerName.c_str(), RTLD_NOW | RTLD_LOCAL);

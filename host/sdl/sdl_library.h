@@ -15,16 +15,15 @@
 
 namespace host::sdl {
 
-// Every SDL and SDL_mixer function the sound code calls. Mix_LoadWAV and
-// Mix_PlayChannel are macros in older SDL_mixer versions, so the functions
-// they stand for are used instead: SDL_RWFromFile with Mix_LoadWAV_RW, and
-// Mix_PlayChannelTimed.
+// Every SDL and SDL_mixer function the sound code calls. Sound files are
+// read by the sound code itself and handed over in memory. Mix_PlayChannel
+// is a macro in older SDL_mixer versions, so the function it stands for,
+// Mix_PlayChannelTimed, is used instead.
 #define PULZAN_SDL_FUNCTIONS(X) \
     X(SDL_SetHint)              \
     X(SDL_InitSubSystem)        \
     X(SDL_QuitSubSystem)        \
     X(SDL_TLSCleanup)           \
-    X(SDL_RWFromFile)           \
     X(SDL_RWFromConstMem)       \
     X(Mix_Init)                 \
     X(Mix_Quit)                 \
@@ -37,7 +36,6 @@ namespace host::sdl {
     X(Mix_PlayChannelTimed)     \
     X(Mix_HaltChannel)          \
     X(Mix_Playing)              \
-    X(Mix_LoadMUS)              \
     X(Mix_LoadMUS_RW)           \
     X(Mix_FreeMusic)            \
     X(Mix_PlayMusic)            \
@@ -52,7 +50,8 @@ struct Library {
 
 // Loads SDL2_mixer and resolves every function above, quiets FluidSynth's
 // and ALSA's own messages, and has FluidSynth's OpenMP use one thread for
-// work started from the calling thread, which loads the sound font. Null
+// work started from the calling thread, which loads the sound font; every
+// call does that last for its caller, the library loaded or not. Null
 // when the library or one of the functions cannot be found; a later call
 // tries again. Once loaded, the library stays for the rest of the process.
 // Prints nothing.

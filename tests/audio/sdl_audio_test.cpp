@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -367,6 +368,33 @@ TEST_F(SdlAudio, CloseKeepsTheTune) {
     EXPECT_TRUE(WaitAudible(Output().size() + 16384));
 }
 
+// The tune's file is opened once: the synthesizer's tune and the length the
+// restart goes by come from the same read, so a file changed in between
+// cannot give the one without the other.
+TEST_F(SdlAudio, TheTuneFileIsOpenedOnce) {
+    const fs::path tune = dir_ / "Pulzan32.mid";
+    fs::copy_file(kData / "Pulzan32.mid", tune);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Closes watched as well: inotify merges an event with the same one
+    // just before it, so two opens in a row would read as one.
+    ASSERT_GE(::inotify_add_watch(watch, tune.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+    host::sdl::SendMusicCommand("open " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
+    ASSERT_TRUE(WaitAudible());
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            opens += (e->mask & IN_OPEN) != 0 ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(opens, 1);
+}
+
 // Nothing playing, no device: it closes once a wave or the tune has
 // stopped, and the next sound opens it again.
 TEST_F(SdlAudio, NoDeviceWhileSilent) {
@@ -392,20 +420,26 @@ TEST_F(SdlAudio, NoDeviceWhileSilent) {
 // The tune adds no threads of its own to the process: besides the test's,
 // only the sound code's keeper and the device's. FluidSynth reads the sound
 // font with one thread, not a team kept for the rest of the run.
+// Also after a shutdown, whose next sound has a new thread load the tune.
 TEST_F(SdlAudio, TheTuneKeepsNoThreadsOfItsOwn) {
     const std::string tune = (kData / "Pulzan32.mid").string();
-    host::sdl::SendMusicCommand("open " + tune);
-    host::sdl::SendMusicCommand("play " + tune);
-    ASSERT_TRUE(WaitAudible());
-    std::vector<std::string> others;
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        const std::string name = ReadFile(task.path() / "comm");
-        if (name.rfind("SDLAudioP", 0) != 0) {
-            others.push_back(name);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        NewOutput();
+        host::sdl::SendMusicCommand("open " + tune);
+        host::sdl::SendMusicCommand("play " + tune);
+        ASSERT_TRUE(WaitAudible());
+        std::vector<std::string> others;
+        std::error_code ec;
+        for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+            const std::string name = ReadFile(task.path() / "comm");
+            if (name.rfind("SDLAudioP", 0) != 0) {
+                others.push_back(name);
+            }
         }
+        EXPECT_EQ(others.size(), 2u) << "the test's thread and the keeper";
+        host::sdl::Shutdown();
     }
-    EXPECT_EQ(others.size(), 2u) << "the test's thread and the keeper";
 }
 
 TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
