@@ -37,8 +37,10 @@ namespace {
 // that is really played, so a player who keeps sounds off never loads or
 // starts the audio system. Both are done by the keeper thread, never on the
 // window thread: loading the libraries and starting SDL's audio take tens of
-// milliseconds, which would hold up the window's first frames. A sound asked
-// for meanwhile waits for the device and plays as soon as it is open. A
+// milliseconds, which would hold up the window's first frames; the program
+// has the keeper wait until its first frame is on the screen, so that it
+// does not take a core from it either. A sound asked for meanwhile waits for
+// the device and plays as soon as it is open. A
 // failure to load them or to open the device is remembered until Shutdown:
 // later sounds are dropped at once instead of trying again on every step of
 // the game.
@@ -59,6 +61,14 @@ constexpr std::chrono::milliseconds kIdleCheck{500};
 // a player has reached for the first game's key. Loading it with the device
 // would double the program's memory and hold a core while it starts.
 constexpr std::chrono::milliseconds kSettleBeforeFont{1000};
+// A window that is never drawn (started minimized, say) does not keep the
+// sound held for longer than this.
+constexpr std::chrono::milliseconds kLongestHold{2000};
+// The hold ends this long after the window's first frame has been sent: the
+// display server and any compositor still have to put it on the screen,
+// and on a machine of two cores the libraries' load, begun at once, took
+// the processor from them (the window showed 7 ms later, measured on Xvfb).
+constexpr std::chrono::milliseconds kAfterFirstFrame{20};
 
 using Clock = std::chrono::steady_clock;
 
@@ -102,6 +112,9 @@ struct Sound {
     std::set<std::string> unusable;  // tunes that failed to load: not read again
     Clock::time_point lastBusy;      // when something last played
     bool stopping = false;           // the keeper is asked to end
+    // Until then the keeper neither loads the libraries nor opens the device
+    // (HoldUntilFirstFrame).
+    Clock::time_point heldUntil;
     std::chrono::milliseconds idleBeforeRest = kIdleBeforeRest;
 };
 
@@ -442,6 +455,10 @@ void PlayWantedTune() {
 void Keep() {
     std::unique_lock lock(state.mutex);
     while (!state.stopping) {
+        if (state.device == Device::Starting && Clock::now() < state.heldUntil) {
+            state.wake.wait_until(lock, state.heldUntil);
+            continue;
+        }
         if (state.device == Device::Starting) {
             const sdl::Library* lib = state.lib;
             bool audioUp = state.audioUp;
@@ -664,6 +681,17 @@ void Shutdown() {
     const auto idle = state.idleBeforeRest;
     static_cast<Sound&>(state) = Sound{};
     state.idleBeforeRest = idle;
+}
+
+void HoldUntilFirstFrame() {
+    std::lock_guard lock(state.mutex);
+    state.heldUntil = Clock::now() + kLongestHold;
+}
+
+void FirstFrameShown() {
+    std::lock_guard lock(state.mutex);
+    state.heldUntil = Clock::now() + kAfterFirstFrame;
+    state.wake.notify_all();
 }
 
 void SetIdleBeforeRestForTesting(int milliseconds) {

@@ -28,6 +28,16 @@ void PlayWave(const std::string& path);
 // and keeps it loaded. Unknown or failing commands change nothing.
 void SendMusicCommand(const std::string& cmd);
 
+// Holds the loading of the sound libraries and the device's opening, which
+// compete with the window's first frame for the processor, until
+// FirstFrameShown, or for two seconds at most. Sounds asked for meanwhile
+// play once the device is open, as they would while it opens. Called before
+// any sound.
+void HoldUntilFirstFrame();
+
+// Ends the hold shortly after: the window's first frame is out.
+void FirstFrameShown();
+
 // Closes the audio device if it was opened and frees what was kept; safe to
 // call always.
 void Shutdown();

@@ -8,6 +8,10 @@
 //         none before any sound, not even after music commands that play
 //         nothing; all of them once WAVE has been played, and SIGINT and
 //         SIGTERM still end the process as by default. Exit 0 when so.
+//     audio_load_probe held WAVE
+//         WAVE played while the sound is held for the first frame: none of
+//         them while held, all of them once the frame is shown. Exit 0
+//         when so.
 //     audio_load_probe missing SONAME WAVE TUNE
 //         SDL2_mixer is looked for under SONAME; every call must go on
 //         quietly and SDL2_mixer must stay unloaded. Exit 0 when so.
@@ -20,12 +24,14 @@
 //         games do; the process's peak memory must stay far below the
 //         files' size. Exit 0 when so.
 // What was wrong goes to standard error.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
@@ -90,6 +96,18 @@ int main(int argc, char** argv) {
         host::sdl::Shutdown();
         return ok ? 0 : 1;
     }
+    if (mode == "held" && argc == 3) {
+        host::sdl::HoldUntilFirstFrame();
+        host::sdl::PlayWave(argv[2]);
+        // Long enough for the keeper to have loaded them, were it not held.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        bool ok = Check(false, "while held for the first frame");
+        host::sdl::FirstFrameShown();
+        host::sdl::WaitForDeviceForTesting();
+        ok = Check(true, "once the first frame is shown") && ok;
+        host::sdl::Shutdown();
+        return ok ? 0 : 1;
+    }
     if (mode == "missing" && argc == 5) {
         host::sdl::SetMixerLibraryForTesting(argv[2]);
         const std::string tune = argv[4];
@@ -143,8 +161,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fprintf(stderr,
-                 "usage: audio_load_probe first-sound WAVE | missing SONAME WAVE TUNE | "
-                 "slow-load SLOWLIB DIR WAVE TUNE | huge-files WAVE TUNE\n");
+    std::fprintf(
+        stderr,
+        "usage: audio_load_probe first-sound WAVE | held WAVE | missing SONAME WAVE TUNE | "
+        "slow-load SLOWLIB DIR WAVE TUNE | huge-files WAVE TUNE\n");
     return 2;
 }

@@ -560,6 +560,13 @@ TEST_F(SdlAudio, SoundLibrariesLoadOnlyAtTheFirstSound) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// Held for the window's first frame, the sound neither loads its libraries
+// nor opens the device; the wave asked for meanwhile plays once it is shown.
+TEST_F(SdlAudio, HeldForTheFirstFrameTheSoundLoadsOnlyOnceItIsShown) {
+    const Run run = Probe({"held", (kData / "Sound4.wav").string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 // The window thread never waits for the sound libraries to load: the first
 // sounds and the tune's commands return while the library is still loading.
 TEST_F(SdlAudio, SoundCallsDoNotWaitForTheLibraryToLoad) {

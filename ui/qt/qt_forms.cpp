@@ -57,7 +57,8 @@ QtForms::QtForms()
 
 QtForms::~QtForms() = default;
 
-void QtForms::Start() {
+void QtForms::Start(std::function<void()> started) {
+    started_ = std::move(started);
     Load(host::Form::Splash);
 }
 
@@ -136,6 +137,9 @@ void QtForms::RunLoadStep(host::Form form) {
                     if (!splashActivated_) {
                         splashActivated_ = true;
                         ui::frmSplash::Form_Activate();
+                        if (started_) {
+                            started_();
+                        }
                     }
                 },
                 Qt::QueuedConnection);

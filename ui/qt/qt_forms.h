@@ -8,6 +8,7 @@
 // writes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -33,8 +34,9 @@ class QtForms : public host::Forms {
     QtForms& operator=(const QtForms&) = delete;
 
     // Starts the program: loads the splash, whose load step shows it, and
-    // queues its activation, the start-up sequence.
-    void Start();
+    // queues its activation, the start-up sequence; `started`, when given,
+    // is called once that sequence has run.
+    void Start(std::function<void()> started = {});
 
     // --- for the pictures and the tests -------------------------------------
     MainWindow& Main() { return *main_; }
@@ -84,6 +86,7 @@ class QtForms : public host::Forms {
     InstructForm* instruct_ = nullptr;
     std::map<host::Form, bool> loaded_;
     bool splashActivated_ = false;
+    std::function<void()> started_;
 };
 
 }  // namespace ui::qt

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "ui/qt/first_frame.h"
+
 namespace ui::qt {
 
 QtPlatform::QtPlatform() : QtPlatform(std::make_unique<host::qt::QtRuntime>()) {}
@@ -16,8 +18,11 @@ QtPlatform::QtPlatform(std::unique_ptr<host::qt::QtRuntime> r) : runtime(std::mo
 }
 
 void Run(QtPlatform& platform) {
+    // The start-up sound's libraries and device come in once the window that
+    // stays after start-up is drawn, rather than taking a core from it.
+    host::sdl::HoldUntilFirstFrame();
     host::Set(platform.Roles());
-    platform.forms.Start();
+    platform.forms.Start([] { AfterFirstFrame(host::sdl::FirstFrameShown); });
     QApplication::exec();
     platform.runtime->End();
     // End leaves the process. GCC 12 guesses at the call's target at -O3 and
