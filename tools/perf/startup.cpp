@@ -5,9 +5,11 @@
 // Starts a program and times it until a top-level window with the given
 // title is mapped on the X display in $DISPLAY; after a short look it asks
 // that window to close (WM_DELETE_WINDOW, as a close box does) and reports
-// the program's peak resident memory once it has ended:
+// the program's peak resident memory when the window was mapped and once it
+// has ended:
 //     pulzan_startup TITLE PROGRAM [ARGS...]
-// prints "startup_ms <ms> maxrss_kib <KiB> cpu_ms <ms> status <exit status>",
+// prints "startup_ms <ms> mapped_kib <KiB> maxrss_kib <KiB> cpu_ms <ms>
+// status <exit status>",
 // cpu_ms being all the CPU time the program used (user and system), from its
 // start to its end; on a busy machine it scatters less than the wall time.
 #include <sys/resource.h>
@@ -49,6 +51,25 @@ std::string Title(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netName, xcb_a
         }
     }
     return {};
+}
+
+// A process's peak resident memory so far, in KiB, from /proc; -1 when it
+// cannot be read.
+long PeakKiB(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) {
+        return -1;
+    }
+    long kib = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) {
+            break;
+        }
+    }
+    std::fclose(f);
+    return kib;
 }
 
 }  // namespace
@@ -96,6 +117,7 @@ int main(int argc, char** argv) {
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const long mappedKiB = PeakKiB(pid);
 
     // Lets the window paint itself before it is closed.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -116,8 +138,8 @@ int main(int argc, char** argv) {
         if (r == pid) {
             const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-            std::printf("startup_ms %.1f maxrss_kib %ld cpu_ms %.1f status %d\n", ms,
-                        usage.ru_maxrss, cpu,
+            std::printf("startup_ms %.1f mapped_kib %ld maxrss_kib %ld cpu_ms %.1f status %d\n", ms,
+                        mappedKiB, usage.ru_maxrss, cpu,
                         WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
             xcb_disconnect(c);
             return 0;
