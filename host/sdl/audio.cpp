@@ -40,10 +40,9 @@ namespace {
 // milliseconds, which would hold up the window's first frames; the program
 // has the keeper wait until its first frame is on the screen, so that it
 // does not take a core from it either. A sound asked for meanwhile waits for
-// the device and plays as soon as it is open. A
-// failure to load them or to open the device is remembered until Shutdown:
-// later sounds are dropped at once instead of trying again on every step of
-// the game.
+// the device and plays as soon as it is open. A failure to load them or to
+// open the device is remembered until Shutdown: later sounds are dropped at
+// once instead of trying again on every step of the game.
 //
 // Once open, the device rests (is closed) when nothing has played for a
 // short while, so that its thread does not wake dozens of times a second
