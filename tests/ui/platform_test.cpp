@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <cstdio>
@@ -191,6 +192,22 @@ TEST_F(QtPlatformTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {
             }
         }
     }
+}
+
+// The splash shows once; hidden it keeps no window, and shows again whole
+// should it be asked to.
+TEST_F(QtPlatformTest, HiddenSplashLetsItsWindowGoAndShowsAgain) {
+    ui::qt::SplashForm& s = h.forms.Splash();
+    s.show();
+    ASSERT_NE(s.windowHandle(), nullptr);
+    h.forms.Hide(host::Form::Splash);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(s.windowHandle(), nullptr);
+    s.show();
+    ASSERT_NE(s.windowHandle(), nullptr);
+    EXPECT_TRUE(s.windowHandle()->isVisible());
+    EXPECT_EQ(s.windowHandle()->title(), QString::fromUtf8(ui::qt::layouts::kSplash.caption));
+    h.forms.Hide(host::Form::Splash);
 }
 
 TEST_F(QtPlatformTest, PreviewShowsNextKAndZeroClears) {

@@ -27,6 +27,12 @@ SplashForm::SplashForm() : Form(nullptr, layouts::kSplash) {
     connect(cmdOk, &QPushButton::clicked, this, [] { ui::frmSplash::cmdOk_Click(); });
 }
 
+void SplashForm::ReleaseWindow() {
+    if (!isVisible()) {
+        destroy();
+    }
+}
+
 // --- OptionsForm ----------------------------------------------------------
 
 OptionsForm::OptionsForm(QWidget* parent) : Form(parent, layouts::kOptions) {

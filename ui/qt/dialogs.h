@@ -21,6 +21,9 @@ class SplashForm : public Form {
     Q_OBJECT
   public:
     SplashForm();
+    // Lets the window system's window and the picture of the form that
+    // Qt keeps for repainting go, once hidden; a later show makes them again.
+    void ReleaseWindow();
     QLabel* image1;
     QLabel* label5;  // "Pulzan32"
     QLabel* label3;  // "Versión 1.00"
