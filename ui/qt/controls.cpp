@@ -228,11 +228,12 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         p.fillRect(1, h - 2, w - 2, 1, kGreyColour);
         p.fillRect(w - 2, 1, 1, h - 2, kGreyColour);
     }
-    // Only the part asked for: a copy onto the board repaints what it changed.
+    // Until its image is made the picture is plain light grey.
     if (image_.isNull()) {
         p.fillRect(event->rect() & QRect(QPoint(b, b), size_), kGreyColour);
         return;
     }
+    // Only the part asked for: a copy onto the board repaints what it changed.
     const QRect part = event->rect() & QRect(b, b, image_.width(), image_.height());
     p.drawImage(part, image_, part.translated(-b, -b));
 }

@@ -21,8 +21,9 @@ class SplashForm : public Form {
     Q_OBJECT
   public:
     SplashForm();
-    // Lets the window system's window and the picture of the form that
-    // Qt keeps for repainting go, once hidden; a later show makes them again.
+    // Lets the window system's window and the picture of the form that Qt
+    // keeps for repainting go, once hidden; a later show makes them again.
+    // Not for use while that window handles an event of its own.
     void ReleaseWindow();
     QLabel* image1;
     QLabel* label5;  // "Pulzan32"
