@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <cstdio>
@@ -193,16 +194,42 @@ TEST_F(QtPlatformTest, PictureBoxesScaleByWholePixelsWithoutSmoothing) {
     }
 }
 
+// The splash shows once; hidden it keeps no window, and shows again whole
+// should it be asked to.
+TEST_F(QtPlatformTest, HiddenSplashLetsItsWindowGoAndShowsAgain) {
+    ui::qt::SplashForm& s = h.forms.Splash();
+    s.show();
+    ASSERT_NE(s.windowHandle(), nullptr);
+    h.forms.Hide(host::Form::Splash);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(s.windowHandle(), nullptr);
+    s.show();
+    ASSERT_NE(s.windowHandle(), nullptr);
+    EXPECT_TRUE(s.windowHandle()->isVisible());
+    EXPECT_EQ(s.windowHandle()->title(), QString::fromUtf8(ui::qt::layouts::kSplash.caption));
+    h.forms.Hide(host::Form::Splash);
+}
+
 TEST_F(QtPlatformTest, PreviewShowsNextKAndZeroClears) {
+    ui::qt::PictureBox& box = *h.forms.Main().next;
+    // What the box paints inside its border, read before its image is asked
+    // for (which would make one).
+    auto shown = [&box] {
+        QImage shot(box.size(), QImage::Format_RGB32);
+        box.render(&shot);
+        return shot.copy(2, 2, 96, 64);
+    };
     // Every kind twice: first as the canvas draws it, then as it keeps it.
     for (int round = 0; round < 2; ++round) {
         for (int kind : {3, 0, 1, 2, 4, 5, 6, 7}) {
             h.canvas.SetNextPicture(kind);
-            EXPECT_EQ(h.forms.Main().next->Image(), ui::qt::pics::Preview(kind)) << "kind " << kind;
+            EXPECT_EQ(shown(), ui::qt::pics::Preview(kind)) << "kind " << kind;
+            EXPECT_EQ(box.Image(), ui::qt::pics::Preview(kind)) << "kind " << kind;
         }
     }
     h.canvas.SetNextPicture(9);
-    EXPECT_EQ(h.forms.Main().next->Image(), ui::qt::pics::Preview(0));
+    EXPECT_EQ(shown(), ui::qt::pics::Preview(0));
+    EXPECT_EQ(box.Image(), ui::qt::pics::Preview(0));
 }
 
 TEST_F(QtPlatformTest, LabelsMenusCaptionsAndRetainedImageFlags) {

@@ -75,6 +75,10 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
         std::thread fonts = WarmUpFonts();
         app = std::make_unique<QApplication>(argc, argv);
         fonts.join();
+        // The reading ran on a thread of its own, so its scratch memory lies
+        // freed in an allocation arena of that thread, which no other thread
+        // reuses: hand those pages back now rather than carry them.
+        malloc_trim(0);
     }
     QApplication::setStyle(new Style);
     QApplication::setApplicationName(QStringLiteral("Pulzan32"));

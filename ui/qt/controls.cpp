@@ -16,6 +16,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <algorithm>
+#include <utility>
 
 #include "ui/qt/pictures.h"
 #include "ui/qt/twips.h"
@@ -179,13 +180,34 @@ QAccessibleInterface* PictureAccessible(const QString& className, QObject* objec
 }  // namespace
 
 PictureBox::PictureBox(QWidget* parent, int clientWidth, int clientHeight, bool border)
-    : QWidget(parent), image_(clientWidth, clientHeight, QImage::Format_RGB32), border_(border) {
-    image_.fill(pics::kGrey);
+    : QWidget(parent), size_(clientWidth, clientHeight), border_(border) {
     const int b = BorderWidth();
     setFixedSize(clientWidth + 2 * b, clientHeight + 2 * b);
     setAttribute(Qt::WA_OpaquePaintEvent);
     [[maybe_unused]] static const bool factory =
         (QAccessible::installFactory(PictureAccessible), true);
+}
+
+const QImage& PictureBox::Image() const {
+    if (image_.isNull()) {
+        image_ = QImage(size_, QImage::Format_RGB32);
+        image_.fill(pics::kGrey);
+    }
+    return image_;
+}
+
+QImage& PictureBox::Image() {
+    return const_cast<QImage&>(std::as_const(*this).Image());
+}
+
+void PictureBox::SetImage(const QImage& picture) {
+    image_ = picture;
+    update();
+}
+
+void PictureBox::Clear() {
+    image_ = QImage();
+    update();
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
@@ -205,6 +227,11 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         p.fillRect(w - 1, 0, 1, h, QColor(255, 255, 255));
         p.fillRect(1, h - 2, w - 2, 1, kGreyColour);
         p.fillRect(w - 2, 1, 1, h - 2, kGreyColour);
+    }
+    // Until its image is made the picture is plain light grey.
+    if (image_.isNull()) {
+        p.fillRect(event->rect() & QRect(QPoint(b, b), size_), kGreyColour);
+        return;
     }
     // Only the part asked for: a copy onto the board repaints what it changed.
     const QRect part = event->rect() & QRect(b, b, image_.width(), image_.height());

@@ -24,19 +24,26 @@ void SetColours(QWidget* w, const QColor& background, bool fill);
 
 // A picture box: an image of its own shown 1:1 (whole-pixel scaling on
 // high-density screens), optionally inside the classic two-pixel sunken border.
+// The picture starts light grey; its image is made at the first call of
+// Image(), so that a box never drawn on holds no pixels of its own.
 class PictureBox : public QWidget {
     Q_OBJECT
   public:
     PictureBox(QWidget* parent, int clientWidth, int clientHeight, bool border);
-    QImage& Image() { return image_; }
-    const QImage& Image() const { return image_; }
+    QImage& Image();
+    const QImage& Image() const;
+    // Shows picture, of the box's size, in place of the image.
+    void SetImage(const QImage& picture);
+    // Makes the picture plain light grey again and lets its image go.
+    void Clear();
     int BorderWidth() const { return border_ ? 2 : 0; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QImage image_;
+    mutable QImage image_;  // null while the picture is plain light grey
+    QSize size_;
     bool border_;
 };
 

@@ -24,7 +24,17 @@ SplashForm::SplashForm() : Form(nullptr, layouts::kSplash) {
     label4 = Child<QLabel>(this, "Label4");
     label2 = Child<QLabel>(this, "Label2");
     cmdOk = Child<QPushButton>(this, "cmdOk");
-    connect(cmdOk, &QPushButton::clicked, this, [] { ui::frmSplash::cmdOk_Click(); });
+    // Queued: the click hides the splash and lets its window go, which must
+    // not happen while that window is still handling the click.
+    connect(
+        cmdOk, &QPushButton::clicked, this, [] { ui::frmSplash::cmdOk_Click(); },
+        Qt::QueuedConnection);
+}
+
+void SplashForm::ReleaseWindow() {
+    if (!isVisible()) {
+        destroy();
+    }
 }
 
 // --- OptionsForm ----------------------------------------------------------

@@ -21,6 +21,10 @@ class SplashForm : public Form {
     Q_OBJECT
   public:
     SplashForm();
+    // Lets the window system's window and the picture of the form that Qt
+    // keeps for repainting go, once hidden; a later show makes them again.
+    // Not for use while that window handles an event of its own.
+    void ReleaseWindow();
     QLabel* image1;
     QLabel* label5;  // "Pulzan32"
     QLabel* label3;  // "Versión 1.00"

@@ -21,9 +21,6 @@ QtCanvas::QtCanvas(MainWindow& main) : main_(main) {
     for (int k = 0; k < 8; ++k) {
         tiles_[k] = pics::Tile(k);
     }
-    // The buffer holds the board image at pixels 1..160 x 1..288.
-    buffer_ = QImage(161, 289, QImage::Format_RGB32);
-    buffer_.fill(pics::kGrey);
     autoRedraw_[Picture::Buffer] = true;
 }
 
@@ -35,6 +32,13 @@ QImage* QtCanvas::Image(DC dc) {
         return &main_.board->Image();
     }
     if (dc == kBufferDC) {
+        // Made at its first use, by the first game: until then nothing
+        // reads or draws it. It holds the board image at pixels 1..160 x
+        // 1..288.
+        if (buffer_.isNull()) {
+            buffer_ = QImage(161, 289, QImage::Format_RGB32);
+            buffer_.fill(pics::kGrey);
+        }
         return &buffer_;
     }
     return nullptr;
@@ -51,8 +55,11 @@ const QImage& QtCanvas::NextPicture(int kind) const {
 }
 
 void QtCanvas::SetNextPicture(int kind) {
-    main_.next->Image() = NextPicture(kind >= 1 && kind <= 7 ? kind : 0);
-    main_.next->update();
+    if (kind >= 1 && kind <= 7) {
+        main_.next->SetImage(NextPicture(kind));
+    } else {
+        main_.next->Clear();  // the empty preview, plain light grey
+    }
 }
 
 bool QtCanvas::AutoRedraw(Picture picture) {

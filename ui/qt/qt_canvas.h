@@ -44,7 +44,8 @@ class QtCanvas : public host::Canvas {
     MainWindow& main_;
     QImage tiles_[8];
     mutable QImage previews_[8];  // each drawn when first wanted
-    QImage buffer_;               // picBoard2, one pixel wider and higher than the board
+    QImage buffer_;               // picBoard2, one pixel wider and higher than the board; made
+                                  // at its first use
     std::map<host::Picture, bool> autoRedraw_;
 };
 

@@ -233,6 +233,12 @@ void QtForms::Hide(host::Form form) {
     if (QWidget* w = Widget(form)) {
         w->hide();
     }
+    // The splash shows once, at start: hidden, it lets go of its window and
+    // of the copy of its pixels kept for repainting (140 KiB), before the
+    // main window that takes its place is drawn.
+    if (form == host::Form::Splash) {
+        splash_->ReleaseWindow();
+    }
 }
 
 std::string QtForms::Caption(host::Form form) {
