@@ -20,7 +20,7 @@
 # reference pulzan32_spin, the same program on a runtime whose wait for
 # events returns at once, so that the game's wait polls without sleeping.
 # Takes about twenty minutes on two cores (with --games 200); figures are
-# medians of N runs (default 3; 13 for start-up and memory), subject and
+# medians of N runs (default 3; 25 for start-up and memory), subject and
 # references interleaved.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -46,7 +46,7 @@ want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
 # The figures measured so far, for --only.
 measured=()
 note() { measured+=("$@"); }
-start_runs=$((runs * 4 + 1))
+start_runs=$((runs * 8 + 1))
 
 for tool in Xvfb xdotool cmake ninja; do
     command -v "$tool" >/dev/null || { echo "measure.sh needs $tool" >&2; exit 1; }
