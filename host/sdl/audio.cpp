@@ -114,6 +114,7 @@ struct Sound {
     // Until then the keeper neither loads the libraries nor opens the device
     // (HoldUntilFirstFrame).
     Clock::time_point heldUntil;
+    bool awaitingFirstFrame = false;
     std::chrono::milliseconds idleBeforeRest = kIdleBeforeRest;
 };
 
@@ -685,11 +686,13 @@ void Shutdown() {
 void HoldUntilFirstFrame() {
     std::lock_guard lock(state.mutex);
     state.heldUntil = Clock::now() + kLongestHold;
+    state.awaitingFirstFrame = true;
 }
 
 void FirstFrameShown() {
     std::lock_guard lock(state.mutex);
     state.heldUntil = Clock::now() + kAfterFirstFrame;
+    state.awaitingFirstFrame = false;
     state.wake.notify_all();
 }
 
@@ -703,6 +706,11 @@ void SetIdleBeforeRestForTesting(int milliseconds) {
 void WaitForDeviceForTesting() {
     std::unique_lock lock(state.mutex);
     state.wake.wait(lock, [] { return state.device != Device::Starting; });
+}
+
+bool AwaitingFirstFrameForTesting() {
+    std::lock_guard lock(state.mutex);
+    return state.awaitingFirstFrame;
 }
 
 }  // namespace host::sdl

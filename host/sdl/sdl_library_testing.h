@@ -21,4 +21,8 @@ void SetIdleBeforeRestForTesting(int milliseconds);
 // open; returns at once when none is being opened.
 void WaitForDeviceForTesting();
 
+// Whether the sound is held by HoldUntilFirstFrame and FirstFrameShown has
+// not been called since.
+bool AwaitingFirstFrameForTesting();
+
 }  // namespace host::sdl

@@ -4,22 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
+#include "qt_fixture.h"
 #include "ui/qt/first_frame.h"
 
 namespace {
-
-// Runs the event loop, which waits for events in between, for a moment.
-void Spin() {
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Nothing is called while no window paints, even as the loop waits; once a
 // window has painted and the loop waits, it is called once, and later
@@ -34,9 +25,7 @@ TEST(AfterFirstFrame, CallsOnceAfterTheFirstPaint) {
     window.resize(120, 80);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (int k = 0; k < 100 && calls == 0; ++k) {
-        Spin();
-    }
+    SpinUntil([&calls] { return calls > 0; });
     EXPECT_EQ(calls, 1);
     window.repaint();
     window.update();

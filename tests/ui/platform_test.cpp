@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/pieces.h"
+#include "host/sdl/sdl_library_testing.h"
 #include "qt_fixture.h"
 #include "support/falling_piece.h"
 #include "support/file_helpers.h"
@@ -207,6 +208,20 @@ TEST_F(QtPlatformTest, HiddenSplashLetsItsWindowGoAndShowsAgain) {
     ASSERT_NE(s.windowHandle(), nullptr);
     EXPECT_TRUE(s.windowHandle()->isVisible());
     EXPECT_EQ(s.windowHandle()->title(), QString::fromUtf8(ui::qt::layouts::kSplash.caption));
+    h.forms.Hide(host::Form::Splash);
+}
+
+// The program's start: the splash shows and runs the start-up sequence from
+// the event loop, and the sound, held meanwhile, is let go once a first frame
+// is out. On a first start the splash then waits for its button.
+TEST_F(QtPlatformTest, TheStartRunsTheSplashAndLetsTheSoundGoAfterTheFirstFrame) {
+    ui::qt::Begin(h);
+    EXPECT_TRUE(host::sdl::AwaitingFirstFrameForTesting());
+    ui::qt::SplashForm& s = h.forms.Splash();
+    EXPECT_TRUE(SpinUntil([] { return !host::sdl::AwaitingFirstFrameForTesting(); }));
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(h.forms.Caption(host::Form::Splash), "Pulzan32 - Carga finada");
+    EXPECT_FALSE(h.forms.Main().isVisible());
     h.forms.Hide(host::Form::Splash);
 }
 

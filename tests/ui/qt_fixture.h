@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -22,6 +23,23 @@ inline QCheckBox* CheckBox(QWidget* form, const char* name) {
     auto* box = form->findChild<QCheckBox*>(QString::fromLatin1(name));
     EXPECT_NE(box, nullptr) << name;
     return box;
+}
+
+// Runs the event loop for a moment, as the program's own runs: waiting for
+// events in between (which QTest's waits do not).
+inline void Spin() {
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Spins until done() holds, a bounded number of times; returns whether it
+// held.
+inline bool SpinUntil(const std::function<bool()>& done) {
+    for (int k = 0; k < 200 && !done(); ++k) {
+        Spin();
+    }
+    return done();
 }
 
 class QtPlatformTest : public PlatformFixture<ui::qt::QtPlatform> {

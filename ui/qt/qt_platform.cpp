@@ -17,12 +17,16 @@ QtPlatform::QtPlatform(std::unique_ptr<host::qt::QtRuntime> r) : runtime(std::mo
     runtime->AtEnd(host::sdl::Shutdown);
 }
 
-void Run(QtPlatform& platform) {
+void Begin(QtPlatform& platform) {
     // The start-up sound's libraries and device come in once the window that
     // stays after start-up is drawn, rather than taking a core from it.
     host::sdl::HoldUntilFirstFrame();
     host::Set(platform.Roles());
     platform.forms.Start([] { AfterFirstFrame(host::sdl::FirstFrameShown); });
+}
+
+void Run(QtPlatform& platform) {
+    Begin(platform);
     QApplication::exec();
     platform.runtime->End();
     // End leaves the process. GCC 12 guesses at the call's target at -O3 and

@@ -32,8 +32,12 @@ struct QtPlatform {
     host::sdl::SdlAudio audio;
 };
 
-// Plugs the platform in, starts the program and runs its event loop until
-// the program ends.
+// Plugs the platform in and starts the program: the splash shows and runs
+// the start-up sequence from the event loop, and the sound waits for the
+// first frame of the window that stays.
+void Begin(QtPlatform& platform);
+
+// Begins the program and runs its event loop until the program ends.
 [[noreturn]] void Run(QtPlatform& platform);
 
 }  // namespace ui::qt
