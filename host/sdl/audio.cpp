@@ -155,9 +155,7 @@ bool IsFile(const std::string& path) {
 // is read: a command naming anything else fails at once.
 bool Readable(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return false;
-    }
+    // An error for anything but a regular file, the link followed.
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     return !ec && size <= kMaxSoundFileBytes;
 }
