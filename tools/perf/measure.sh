@@ -19,9 +19,11 @@
 # Builds one release tree, build/release-perf: the program as it is, and the
 # reference pulzan32_spin, the same program on a runtime whose wait for
 # events returns at once, so that the game's wait polls without sleeping.
-# Takes about twenty minutes on two cores (with --games 200); figures are
-# medians of N runs (default 3; 25 for start-up and memory), subject and
-# references interleaved.
+# Takes about twenty-five minutes on two cores (with --games 200); figures
+# are medians of N runs (default 3; 49 for start-up and memory), subject and
+# references interleaved. The start-up runs are many because on two shared
+# cores, medians of 21 to 61 runs of one and the same build put the game at
+# anything from 1.02 to 1.11 of the reference.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -46,7 +48,7 @@ want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
 # The figures measured so far, for --only.
 measured=()
 note() { measured+=("$@"); }
-start_runs=$((runs * 8 + 1))
+start_runs=$((runs * 16 + 1))
 
 for tool in Xvfb xdotool cmake ninja; do
     command -v "$tool" >/dev/null || { echo "measure.sh needs $tool" >&2; exit 1; }
