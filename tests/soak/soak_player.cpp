@@ -5,9 +5,10 @@
 // The soak: the real program (its forms on Qt, its host, its sound) plays
 // game after game on the X display in $DISPLAY until it has spawned a given
 // number of pieces. Each new piece gets a few random moves and turns and then
-// Down, posted as key events to the main window the moment the piece appears,
-// so every piece is dropped. Game-over messages and high-score names are
-// answered as a player would.
+// Down, posted as key events to the main window the moment the piece appears
+// (or, if the window is not active then, the moment it is), so every piece is
+// dropped. Game-over messages and high-score names are answered as a player
+// would.
 //     soak_player [PIECES]
 // It reads its own VmRSS from /proc at every spawn and fails when the last
 // thousand pieces grew the process beyond a small tolerance, when the game
@@ -98,7 +99,13 @@ class SoakCanvas : public ui::qt::QtCanvas {
         if (pieces_ >= target_) {
             Verdict();
         }
-        PlayPiece();
+        // A keyboard's keys go to the active window, and the game takes none
+        // while its window is not. At the first piece, or just after the
+        // boxes of the last game's end, the X server may not have given the
+        // window the focus yet on a busy machine: the piece is then played as
+        // soon as it has.
+        playDue_ = true;
+        PlayWhenActive();
     }
 
     void BitBlt(host::DC dst, int x, int y, int w, int h, host::DC src, int sx, int sy) override {
@@ -109,8 +116,14 @@ class SoakCanvas : public ui::qt::QtCanvas {
         }
     }
 
+    // During a game: plays a piece that waited for the window's focus.
     // Between games: answers the boxes of a game's end and starts the next.
     void Tend() {
+        if (game::Game.GameRunning != 0) {
+            PlayWhenActive();
+            return;
+        }
+        playDue_ = false;  // the piece whose spawn ended the game is not played
         // The high-score table shows itself after a new entry: its button
         // closes it.
         if (HighScoreDialog().isVisible()) {
@@ -151,6 +164,13 @@ class SoakCanvas : public ui::qt::QtCanvas {
         QCoreApplication::postEvent(&Main(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
         QCoreApplication::postEvent(&Main(),
                                     new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    }
+
+    void PlayWhenActive() {
+        if (playDue_ && Main().isActiveWindow()) {
+            playDue_ = false;
+            PlayPiece();
+        }
     }
 
     // A few random turns and moves, then the drop; the keys are handled in
@@ -207,6 +227,7 @@ class SoakCanvas : public ui::qt::QtCanvas {
     int games_ = 0;
     int dropped_ = 0;
     bool pieceDropped_ = false;
+    bool playDue_ = false;  // the current piece's keys are not sent yet
     double longestGap_ = 0;
     Clock::time_point lastSpawn_ = Clock::now();
     bool starting_ = false;
