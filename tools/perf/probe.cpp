@@ -164,7 +164,9 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
             });
             return;
         }
-        if (keys_ && PieceFalling() && !pending_) {
+        // Keys go only to the active window, as a keyboard's would: the game
+        // takes none while its window waits for the focus.
+        if (keys_ && PieceFalling() && !pending_ && Main().isActiveWindow()) {
             pending_ = true;
             right_ = !right_;
             const int key = right_ ? Qt::Key_Right : Qt::Key_Left;
