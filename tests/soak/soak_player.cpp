@@ -174,7 +174,7 @@ class SoakCanvas : public ui::qt::QtCanvas {
     }
 
     // A few random turns and moves, then the drop; the keys are handled in
-    // the first wait of the new piece, in this order.
+    // the piece's next wait, in this order.
     void PlayPiece() {
         for (int turns = std::uniform_int_distribution<>(0, 3)(random_); turns > 0; --turns) {
             Key(Qt::Key_Up);
