@@ -8,8 +8,12 @@ captions, the well is named, focused and described, the level box of the
 options is labelled, a scoring drop changes the focused well's description,
 and the end of a game shows an alert whose button takes the focus.
 
-Started by screen_reader_test.sh inside its private session; the argument is
-the game's process id. Every wait is a bounded poll."""
+Started by screen_reader_test.sh inside its private session, with the file for
+the game's messages and the command that starts the game. As a screen reader
+of a desktop session would be, it is listening before the game starts: the
+game asks the registry once at its start which events are listened to, and a
+listener that registers while the game starts up may never be told to it.
+Every wait is a bounded poll."""
 
 import subprocess
 import sys
@@ -18,7 +22,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 failures = []
 events = []
@@ -114,13 +118,47 @@ def open_options(app, window):
     return None
 
 
-def main():
-    pid = int(sys.argv[1])
-    listener = Atspi.EventListener.new(on_event)
-    for kind in ("object:property-change:accessible-description", "object:state-changed:focused",
-                 "window:activate"):
-        listener.register(kind)
+LISTENED = ("object:property-change:accessible-description", "object:state-changed:focused",
+            "window:activate")
 
+
+def registered_events():
+    """The event names the accessibility registry tells applications of."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000,
+                                None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    try:
+        reply = bus.call_sync(Atspi.DBUS_NAME_REGISTRY, Atspi.DBUS_PATH_REGISTRY,
+                              Atspi.DBUS_INTERFACE_REGISTRY, "GetRegisteredEvents", None, None,
+                              Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    finally:
+        bus.close_sync(None)
+    return {event for _, event in reply}
+
+
+def plain(event):
+    """An event name as the registry and the listener both spell it:
+    "Window:Activate:" and "window:activate" are one event."""
+    return "".join(c for c in event.lower() if c.isalnum())
+
+
+def listen():
+    """Registers the listener and waits until the registry holds it; the
+    listener must stay referenced for as long as events are wanted."""
+    listener = Atspi.EventListener.new(on_event)
+    for kind in LISTENED:
+        listener.register(kind)
+    if not poll(lambda: {plain(k) for k in LISTENED} <= {plain(e) for e in registered_events()}):
+        fail(f"the registry does not hold the listener: {sorted(registered_events())}")
+        return None
+    return listener
+
+
+def main(pid):
     app = poll(lambda: game(pid), tries=400)
     if app is None:
         fail("the game never showed on the accessibility bus")
@@ -210,7 +248,15 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    listener = listen()
+    if listener is not None:
+        with open(sys.argv[1], "wb") as log:
+            game_process = subprocess.Popen(sys.argv[2:], stdout=log, stderr=subprocess.STDOUT)
+        try:
+            main(game_process.pid)
+        finally:
+            game_process.terminate()
+            game_process.wait()
     if failures:
         sys.exit(1)
     print("every check held")

@@ -40,14 +40,12 @@ fi
 source "$root/tools/xvfb.sh"
 tmp=$(mktemp -d /tmp/pulzan-access-XXXXXX)
 launcher_pid=
-game_pid=
 # shellcheck disable=SC2317  # run by the trap
 cleanup() {
-    local pid
-    for pid in $game_pid $launcher_pid; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
+    if [ -n "$launcher_pid" ]; then
+        kill "$launcher_pid" 2>/dev/null
+        wait "$launcher_pid" 2>/dev/null
+    fi
     pulzan_xvfb_stop
     rm -rf "$tmp"
 }
@@ -58,17 +56,16 @@ pulzan_xvfb_start "$tmp/xvfb.log" || exit 1
 "$launcher" --launch-immediately >"$tmp/launcher.log" 2>&1 &
 launcher_pid=$!
 
-# Straight into the main window, without sounds.
+# Straight into the main window, without sounds. The screen reader starts
+# the game once it is listening.
 mkdir -p "$tmp/config" "$tmp/data" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 printf '[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\nHide Splash=True\r\n' \
     >"$tmp/config/Pulzan32.ini"
-env XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_RUNTIME_DIR="$tmp/runtime" \
+"$python" "$here/screen_reader_test.py" "$tmp/game.log" \
+    env XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_RUNTIME_DIR="$tmp/runtime" \
     HOME="$tmp" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
-    "$program" >"$tmp/game.log" 2>&1 &
-game_pid=$!
-
-"$python" "$here/screen_reader_test.py" "$game_pid"
+    "$program"
 status=$?
 [ "$status" -eq 0 ] || { echo "--- the game's messages:"; cat "$tmp/game.log"; }
 exit "$status"
