@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
-#include <chrono>
 #include <filesystem>
 
 #include "host/cp1252.h"
@@ -312,8 +311,6 @@ TEST_F(QtPlatformTest, HighScoreNamesShowAsWrittenAndWrapBetweenWords) {
         table += host::EncodeCp1252(name) + ":1\r\n";
     }
     WriteFile(file, table);
-    // The copy written last is the one read.
-    fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::hours(1));
     store::LoadHighScores();
     fs::remove(file);
 

@@ -24,7 +24,6 @@
 
 #include "game/game_state.h"
 #include "game/pieces.h"
-#include "host/directories.h"
 #include "host/sdl/gamepad.h"
 #include "qt_fixture.h"
 #include "support/falling_piece.h"
@@ -397,10 +396,6 @@ TEST_F(PadTest, ABadMappingsFileChangesNothing) {
 // piece is moved, turned and dropped from the pad until the well is full,
 // and the end of the game comes as after keys.
 TEST_F(PadTest, AWholeGamePlayedOnAPad) {
-    // The end of the game writes the score table beside the program; a
-    // table this test made there goes with it.
-    const fs::path table = fs::path(host::ProgramDir()) / "scores.lst";
-    const bool hadTable = fs::exists(table);
     ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     ui::qt::MainWindow& w = ShowWindow();
     const SDL_JoystickID id = Plug();
@@ -459,9 +454,6 @@ TEST_F(PadTest, AWholeGamePlayedOnAPad) {
     EXPECT_GE(pieces, 8);
     EXPECT_GT(Game.Score, 0);
     EXPECT_TRUE(w.Action(host::MenuItem::NewGame)->isEnabled());
-    if (!hadTable) {
-        fs::remove(table);
-    }
     ::unsetenv("XDG_DATA_HOME");
 }
 

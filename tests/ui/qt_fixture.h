@@ -11,10 +11,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "host/qt/qt_runtime.h"
 #include "support/platform_fixture.h"
 #include "ui/qt/qt_platform.h"
 
@@ -42,7 +47,23 @@ inline bool SpinUntil(const std::function<bool()>& done) {
     return done();
 }
 
-class QtPlatformTest : public PlatformFixture<ui::qt::QtPlatform> {
+// The Qt runtime with a fresh, empty program directory of its own. The score
+// table that a test loads or saves lands there, and goes with the test:
+// beside the test program in the build tree it would outlive the test and be
+// merged into the tables of the tests that run after it or beside it.
+class OwnDirectoryRuntime : public host::qt::QtRuntime {
+  public:
+    std::string AppPath() override { return QFile::encodeName(dir_.path()).toStdString(); }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+struct OwnDirectoryPlatform : ui::qt::QtPlatform {
+    OwnDirectoryPlatform() : QtPlatform(std::make_unique<OwnDirectoryRuntime>()) {}
+};
+
+class QtPlatformTest : public PlatformFixture<OwnDirectoryPlatform> {
   protected:
     // Runs action on the first modal window that is not skip, once it shows;
     // gives up (and fails) after a bounded number of looks.
