@@ -123,20 +123,24 @@ LISTENED = ("object:property-change:accessible-description", "object:state-chang
 
 
 def registered_events():
-    """The event names the accessibility registry tells applications of."""
-    session = Gio.bus_get_sync(Gio.BusType.SESSION)
-    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000,
-                                None).unpack()[0]
-    bus = Gio.DBusConnection.new_for_address_sync(
-        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    """The event names the accessibility registry tells applications of;
+    none while the accessibility bus or its registry is still starting."""
     try:
-        reply = bus.call_sync(Atspi.DBUS_NAME_REGISTRY, Atspi.DBUS_PATH_REGISTRY,
-                              Atspi.DBUS_INTERFACE_REGISTRY, "GetRegisteredEvents", None, None,
-                              Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-    finally:
-        bus.close_sync(None)
+        session = Gio.bus_get_sync(Gio.BusType.SESSION)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                    "GetAddress", None, GLib.VariantType("(s)"),
+                                    Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+        bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        try:
+            reply = bus.call_sync(Atspi.DBUS_NAME_REGISTRY, Atspi.DBUS_PATH_REGISTRY,
+                                  Atspi.DBUS_INTERFACE_REGISTRY, "GetRegisteredEvents", None,
+                                  None, Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+        finally:
+            bus.close_sync(None)
+    except GLib.Error:
+        return set()
     return {event for _, event in reply}
 
 
