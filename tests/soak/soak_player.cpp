@@ -34,6 +34,7 @@
 #include "game/game_state.h"
 #include "ui/qt/application.h"
 #include "ui/qt/dialogs.h"
+#include "ui/qt/keys.h"
 #include "ui/qt/main_form.h"
 #include "ui/qt/qt_platform.h"
 
@@ -100,10 +101,10 @@ class SoakCanvas : public ui::qt::QtCanvas {
             Verdict();
         }
         // A keyboard's keys go to the active window, and the game takes none
-        // while its window is not. At the first piece, or just after the
-        // boxes of the last game's end, the X server may not have given the
-        // window the focus yet on a busy machine: the piece is then played as
-        // soon as it has.
+        // while its window is not (or while a menu is open). At the first
+        // piece, or just after the boxes of the last game's end, the X server
+        // may not have given the window the focus yet on a busy machine: the
+        // piece is then played as soon as the game would take its keys.
         playDue_ = true;
         PlayWhenActive();
     }
@@ -167,7 +168,7 @@ class SoakCanvas : public ui::qt::QtCanvas {
     }
 
     void PlayWhenActive() {
-        if (playDue_ && Main().isActiveWindow()) {
+        if (playDue_ && ui::qt::GameMayTakeInput(Main())) {
             playDue_ = false;
             PlayPiece();
         }

@@ -45,6 +45,7 @@
 #include "tools/perf/spin_runtime.h"
 #include "ui/qt/application.h"
 #include "ui/qt/dialogs.h"
+#include "ui/qt/keys.h"
 #include "ui/qt/main_form.h"
 #include "ui/qt/qt_platform.h"
 
@@ -164,9 +165,9 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
             });
             return;
         }
-        // Keys go only to the active window, as a keyboard's would: the game
-        // takes none while its window waits for the focus.
-        if (keys_ && PieceFalling() && !pending_ && Main().isActiveWindow()) {
+        // Keys are sent only when the game would take them, as a keyboard's
+        // would reach it: none while its window waits for the focus.
+        if (keys_ && PieceFalling() && !pending_ && ui::qt::GameMayTakeInput(Main())) {
             pending_ = true;
             right_ = !right_;
             const int key = right_ ? Qt::Key_Right : Qt::Key_Left;
