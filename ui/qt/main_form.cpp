@@ -90,10 +90,19 @@ MainWindow::MainWindow() {
         a->setEnabled(it.enabled);
         const host::MenuItem item = it.item;
         // Queued, so that a whole game does not run inside the menu's own
-        // mouse or key handling.
-        connect(a, &QAction::triggered, this, [this, item] {
+        // mouse or key handling. Two choices may be queued before the first
+        // runs (two F2 presses that reach a busy program together): each
+        // runs only if it could still be made when its turn comes, so a game
+        // is never started inside a game, nor a dialog opened over itself.
+        connect(a, &QAction::triggered, this, [this, item, a] {
             QMetaObject::invokeMethod(
-                this, [item] { ui::frmPulzan::Click(item); }, Qt::QueuedConnection);
+                this,
+                [item, a] {
+                    if (a->isEnabled() && QApplication::activeModalWidget() == nullptr) {
+                        ui::frmPulzan::Click(item);
+                    }
+                },
+                Qt::QueuedConnection);
         });
         actions_[static_cast<int>(item)] = a;
     };
