@@ -45,6 +45,8 @@ constexpr double kLockSeconds = 30.0;
 // The wait goes in steps of the event loop of at most this long, so that the
 // window repaints and answers meanwhile.
 constexpr double kLockStep = 0.05;
+// The main window's caption while a save waits.
+constexpr const char* kWaitCaption = "Pulzan32 - Guardando...";
 
 struct ScorePaths {
     std::string app;   // in the program directory
@@ -213,6 +215,22 @@ class Stopwatch {
 bool waiting = false;
 bool endWhenSaved = false;
 
+// While a save waits, the main window's caption says so, since the window
+// answers meanwhile but a close or a new game seems to do nothing. The
+// caption the window had comes back once the wait ends.
+class WaitCaption {
+  public:
+    WaitCaption() : before_(host::GetForms().Caption(host::Form::Pulzan)) {
+        host::GetForms().SetCaption(host::Form::Pulzan, kWaitCaption);
+    }
+    ~WaitCaption() { host::GetForms().SetCaption(host::Form::Pulzan, before_); }
+    WaitCaption(const WaitCaption&) = delete;
+    WaitCaption& operator=(const WaitCaption&) = delete;
+
+  private:
+    std::string before_;
+};
+
 class TableLock {
   public:
     TableLock() {
@@ -236,8 +254,12 @@ class TableLock {
             Waiting() { waiting = true; }
             ~Waiting() { waiting = false; }
         } during;
+        std::optional<WaitCaption> caption;
         for (const auto& lock : locks_) {
             while (!lock->TryLock() && lock->Open() && watch.Elapsed() < kLockSeconds) {
+                if (!caption) {
+                    caption.emplace();
+                }
                 runtime.DoEvents();
                 runtime.WaitForEvents(kLockStep);
             }

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "host/directories.h"
+#include "host/end_signals.h"
 
 namespace host::qt {
 namespace {
@@ -29,6 +30,12 @@ std::string EnvDir(const char* name) {
 QtRuntime::QtRuntime() : random_(std::random_device{}()) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
+}
+
+QtRuntime::~QtRuntime() {
+    if (endSignals_) {
+        ReleaseEndSignals();
+    }
 }
 
 float QtRuntime::Timer() {
@@ -90,6 +97,24 @@ std::string QtRuntime::ConfigDir() {
 std::string QtRuntime::UserDataDir() {
     const std::string dir = EnvDir("XDG_DATA_HOME");
     return JoinPath(dir.empty() ? JoinPath(HomeDir(), ".local/share") : dir, "Pulzan32");
+}
+
+void QtRuntime::OnEndSignal(std::function<void()> step) {
+    onEndSignal_ = std::move(step);
+    if (endSignals_) {
+        return;
+    }
+    const int fd = CatchEndSignals();
+    if (fd < 0) {
+        return;
+    }
+    TakeEndSignal();  // one that came for an earlier runtime of the same process is done with
+    endSignals_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(endSignals_.get(), &QSocketNotifier::activated, [this] {
+        if (TakeEndSignal() && onEndSignal_) {
+            onEndSignal_();
+        }
+    });
 }
 
 void QtRuntime::End() {

@@ -7,8 +7,10 @@
 // Needs the application object; knows nothing of the game's windows.
 #pragma once
 
+#include <QSocketNotifier>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <random>
 
 #include "host/runtime.h"
@@ -18,10 +20,16 @@ namespace host::qt {
 class QtRuntime : public Runtime {
   public:
     QtRuntime();
+    ~QtRuntime() override;
 
     // Runs at the end of the program, just before it exits (the audio closes
     // its device there).
     void AtEnd(std::function<void()> step) { atEnd_ = std::move(step); }
+
+    // Catches the signals that ask the program to end (host/end_signals.h)
+    // and runs step in the event loop for each that comes, instead of
+    // letting it kill the program.
+    void OnEndSignal(std::function<void()> step);
 
     float Timer() override;
     float Rnd() override;
@@ -37,6 +45,8 @@ class QtRuntime : public Runtime {
     std::mt19937 random_;
     QTimer wake_;
     std::function<void()> atEnd_;
+    std::function<void()> onEndSignal_;
+    std::unique_ptr<QSocketNotifier> endSignals_;
     long long minuteStart_ = -1;  // the clock's cached local midnight
     long long midnight_ = 0;
 };

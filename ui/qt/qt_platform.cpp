@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "ui/main_window.h"
 #include "ui/qt/first_frame.h"
 
 namespace ui::qt {
@@ -22,6 +23,9 @@ void Begin(QtPlatform& platform) {
     // stays after start-up is drawn, rather than taking a core from it.
     host::sdl::HoldUntilFirstFrame();
     host::Set(platform.Roles());
+    // A logout, a shutdown or Ctrl+C ends the program as a close of its
+    // window does: a confirmed entry whose save waits is written first.
+    platform.runtime->OnEndSignal(ui::frmPulzan::Form_Unload);
     platform.forms.Start([] { AfterFirstFrame(host::sdl::FirstFrameShown); });
 }
 
