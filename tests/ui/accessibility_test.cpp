@@ -11,10 +11,15 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "answer_modal.h"
+#include "game/game_state.h"
+#include "host/host.h"
 #include "qt_fixture.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/main_form.h"
@@ -101,3 +106,49 @@ TEST_F(QtPlatformTest, ALevelReachedInAGameIsToldAtOnce) {
 }
 
 }  // namespace
+
+// The same through a game: started at level 4, the game's own labels tell
+// nothing until a landing clears the tenth line, which tells "Nivel: 5"
+// once.
+TEST_F(QtPlatformTest, AGameThatReachesALevelTellsItOnce) {
+    ui::qt::MainWindow& w = h.forms.Main();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QSignalSpy told(&w, &ui::qt::MainWindow::announced);
+    game::StartingLevel = 4;
+    using game::Game;
+    bool filled = false;
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            AnswerModal(modal);
+            return;
+        }
+        if (Game.GameRunning == 0 || game::NewPieceDue || game::Dropping) {
+            return;
+        }
+        if (!filled) {
+            // Nine lines cleared (and shown, as their landings would have)
+            // and the bottom row full: the piece that falls now lands on it
+            // and clears the tenth.
+            filled = true;
+            Game.Lines = 9;
+            h.forms.SetLabel(host::Label::Lines, 0, "9");
+            for (int c = 1; c <= game::kColumns; ++c) {
+                Game.Board[c][game::kRows] = 1;
+            }
+            game::Dropping = true;
+        } else if (Game.Level == 5) {
+            game::GameOver = true;
+        }
+    });
+    player.start(5);
+    w.Action(host::MenuItem::NewGame)->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return filled && Game.GameRunning == 0; }));
+    ASSERT_TRUE(SpinUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    player.stop();
+    EXPECT_EQ(Game.Level, 5);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.front().front().toString(), QStringLiteral("Nivel: 5"));
+}

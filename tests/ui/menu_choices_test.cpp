@@ -8,27 +8,21 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
+#include "answer_modal.h"
 #include "game/game_state.h"
 #include "host/forms.h"
 #include "qt_fixture.h"
-#include "ui/main_window.h"
-#include "ui/qt/dialogs.h"
 #include "ui/qt/main_form.h"
 
 namespace {
 
-// What the player saw of the program's modal windows.
-struct Seen {
-    int gameEnds = 0;  // "Xuegu Fináu"
-    int tables = 0;    // the high scores
-    int options = 0;
-    int about = 0;
-};
+// How many times each modal window showed.
+using Seen = std::map<Modal, int>;
 
 struct Case {
     const char* name;
@@ -39,13 +33,16 @@ struct Case {
 
 TEST_F(QtPlatformTest, AChoiceMadeTwiceBeforeTheProgramGetsToItRunsOnlyWhileItCouldBeMade) {
     const Case cases[] = {
-        {"new game", host::MenuItem::NewGame, false, {.gameEnds = 1}},
-        {"high scores", host::MenuItem::HighScore, false, {.tables = 1}},
-        {"options", host::MenuItem::Options, false, {.options = 1}},
-        {"about", host::MenuItem::About, false, {.about = 1}},
-        {"end game", host::MenuItem::EndGame, true, {.gameEnds = 1}},
-        {"pause", host::MenuItem::Pause, true, {.gameEnds = 1}},
-        {"options in a game", host::MenuItem::Options, true, {.gameEnds = 1, .options = 1}},
+        {"new game", host::MenuItem::NewGame, false, {{Modal::GameOver, 1}}},
+        {"high scores", host::MenuItem::HighScore, false, {{Modal::Table, 1}}},
+        {"options", host::MenuItem::Options, false, {{Modal::Options, 1}}},
+        {"about", host::MenuItem::About, false, {{Modal::About, 1}}},
+        {"end game", host::MenuItem::EndGame, true, {{Modal::GameOver, 1}}},
+        {"pause", host::MenuItem::Pause, true, {{Modal::GameOver, 1}}},
+        {"options in a game",
+         host::MenuItem::Options,
+         true,
+         {{Modal::GameOver, 1}, {Modal::Options, 1}}},
     };
     // A table that a game's score of 0 does not make: a game's end shows
     // the game-over box only.
@@ -68,21 +65,7 @@ TEST_F(QtPlatformTest, AChoiceMadeTwiceBeforeTheProgramGetsToItRunsOnlyWhileItCo
         int ticksInGame = 0;
         QObject::connect(&player, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
-                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                    seen.gameEnds += box->text() == QStringLiteral("Xuegu Fináu");
-                    box->accept();
-                } else if (auto* name = qobject_cast<QInputDialog*>(modal)) {
-                    name->reject();
-                } else if (auto* table = qobject_cast<ui::qt::HighScoreForm*>(modal)) {
-                    ++seen.tables;
-                    table->cmdOk->click();
-                } else if (auto* options = qobject_cast<ui::qt::OptionsForm*>(modal)) {
-                    ++seen.options;
-                    options->command1->click();
-                } else if (auto* about = qobject_cast<ui::qt::AboutForm*>(modal)) {
-                    ++seen.about;
-                    about->cmdOk->click();
-                }
+                ++seen[AnswerModal(modal)];
                 return;
             }
             if (!fired && c.inAGame == (game::Game.GameRunning != 0)) {
@@ -109,10 +92,7 @@ TEST_F(QtPlatformTest, AChoiceMadeTwiceBeforeTheProgramGetsToItRunsOnlyWhileItCo
             return quiet >= 5;
         }));
         player.stop();
-        EXPECT_EQ(seen.gameEnds, c.want.gameEnds);
-        EXPECT_EQ(seen.tables, c.want.tables);
-        EXPECT_EQ(seen.options, c.want.options);
-        EXPECT_EQ(seen.about, c.want.about);
+        EXPECT_EQ(seen, c.want);
     }
 }
 
