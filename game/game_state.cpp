@@ -33,7 +33,9 @@ void ResetModule() {
     DropStartRow = 0;
     MusicStart = 0;
     StartingLevel = 0;
-    FillLines = PlaySounds = HideSplash = false;
+    for (const FlagOption& o : kFlagOptions) {
+        *o.flag = false;
+    }
     for (int i = 0; i < 11; ++i) {
         HighNames[i].clear();
         HighScores[i] = 0;

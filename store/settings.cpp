@@ -28,17 +28,9 @@ std::string SettingsPath() {
 
 constexpr const char* kLevelKey = "Starting Level";
 
-// The options besides the starting level: flags, each stored under its key
-// as "True" or "False", and false by default.
-struct FlagSetting {
-    const char* key;
-    bool* flag;
-};
-const FlagSetting kFlags[] = {
-    {"Fill Lines", &game::FillLines},
-    {"Play Sounds", &game::PlaySounds},
-    {"Hide Splash", &game::HideSplash},
-};
+// The options besides the starting level are the flags of
+// game::kFlagOptions, each stored under its key as "True" or "False", and
+// false by default.
 
 const char* FlagText(bool flag) {
     return flag ? "True" : "False";
@@ -52,7 +44,7 @@ bool WriteSettings() {
     // disk leaves either the old options or the new ones, never a mix.
     const std::string level = host::NumberText(game::StartingLevel);
     std::vector<host::ProfileEntry> entries = {{kLevelKey, level}};
-    for (const FlagSetting& f : kFlags) {
+    for (const game::FlagOption& f : game::kFlagOptions) {
         entries.push_back({f.key, FlagText(*f.flag)});
     }
     return host::WriteProfileStrings(kSection, entries, SettingsPath());
@@ -82,7 +74,7 @@ void LoadSettings() {
         game::StartingLevel = host::Val(level);
     }
     // Only a capital T counts as true.
-    for (const FlagSetting& f : kFlags) {
+    for (const game::FlagOption& f : game::kFlagOptions) {
         *f.flag = ReadSetting(f.key) == "T";
     }
 }
@@ -101,7 +93,7 @@ void SaveSettings() {
 
 void DefaultSettings() {
     game::StartingLevel = 0;
-    for (const FlagSetting& f : kFlags) {
+    for (const game::FlagOption& f : game::kFlagOptions) {
         *f.flag = false;
     }
     // Defaults that cannot be written lose nothing: the next run applies

@@ -14,16 +14,10 @@ namespace {
 
 constexpr host::Control kLevelBox{host::Form::Options, "txtStartingLevel"};
 
-// The options' check boxes, each with the flag it shows and sets.
-struct CheckBoxOption {
-    host::Control box;
-    bool* flag;
-};
-const CheckBoxOption kCheckBoxes[] = {
-    {{host::Form::Options, "chkFillLines"}, &game::FillLines},
-    {{host::Form::Options, "chkPlaySounds"}, &game::PlaySounds},
-    {{host::Form::Options, "chkSkipIntro"}, &game::HideSplash},
-};
+// The check box of a flag of game::kFlagOptions.
+host::Control Box(const game::FlagOption& o) {
+    return {host::Form::Options, o.box};
+}
 
 }  // namespace
 
@@ -38,8 +32,8 @@ void mnuOptions_Click() {
     // The dialog is loaded at its first use; loading places it.
     forms.Load(host::Form::Options);
     forms.SetText(kLevelBox, host::NumberText(game::StartingLevel));
-    for (const CheckBoxOption& o : kCheckBoxes) {
-        forms.SetValue(o.box, *o.flag ? host::kChecked : host::kUnchecked);
+    for (const game::FlagOption& o : game::kFlagOptions) {
+        forms.SetValue(Box(o), *o.flag ? host::kChecked : host::kUnchecked);
     }
     forms.Show(host::Form::Options, true);
 }
@@ -61,8 +55,8 @@ void cmdOk_Click() {
     host::Forms& forms = host::GetForms();
     game::StartingLevel = host::Val(forms.Text(kLevelBox));
     // Only the ticked state counts; a greyed box is false.
-    for (const CheckBoxOption& o : kCheckBoxes) {
-        *o.flag = forms.Value(o.box) == host::kChecked;
+    for (const game::FlagOption& o : game::kFlagOptions) {
+        *o.flag = forms.Value(Box(o)) == host::kChecked;
     }
     store::SaveSettings();
     forms.Hide(host::Form::Options);

@@ -9,21 +9,31 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
+#include "game/game_state.h"
 #include "host/cp1252.h"
 #include "host/profile.h"
 #include "store/settings.h"
 
 namespace {
 
-const char* const kKeys[] = {"Starting Level", "Fill Lines", "Play Sounds", "Hide Splash",
-                             "Other Key"};
+// The game's own keys and one of no option.
+std::vector<std::string> Keys() {
+    std::vector<std::string> keys{"Starting Level"};
+    for (const game::FlagOption& o : game::kFlagOptions) {
+        keys.emplace_back(o.key);
+    }
+    keys.emplace_back("Other Key");
+    return keys;
+}
+const std::vector<std::string> kKeys = Keys();
 const char* const kSections[] = {"Pulzan32", "Other"};
 
 void CheckProfileReads(const std::string& bytes, const std::string& path) {
     for (const char* section : kSections) {
-        for (const char* key : kKeys) {
+        for (const std::string& key : kKeys) {
             const std::string whole =
                 host::EncodeCp1252(host::ReadProfileString(section, key, "def", 4096, path));
             const std::string first =
@@ -58,10 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string after = ReadFile(ini);
     if (IsBlankLevel(level)) {
         // The defaults went over the four keys, and the flags read them back.
-        FUZZ_CHECK(StartingLevel == 0 && !FillLines && !PlaySounds && !HideSplash);
+        FUZZ_CHECK(StartingLevel == 0);
         FUZZ_CHECK(host::ReadProfileString("Pulzan32", "Starting Level", "", 99, ini) == "0");
-        for (const char* key : {"Fill Lines", "Play Sounds", "Hide Splash"}) {
-            FUZZ_CHECK(host::ReadProfileString("Pulzan32", key, "", 99, ini) == "False");
+        for (const FlagOption& o : kFlagOptions) {
+            FUZZ_CHECK(!*o.flag);
+            FUZZ_CHECK(host::ReadProfileString("Pulzan32", o.key, "", 99, ini) == "False");
         }
     } else {
         // A file with a level is read and left alone.
@@ -72,14 +83,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Loading once more gives the same options and changes nothing.
     const double levelBefore = StartingLevel;
-    const bool fill = FillLines, sounds = PlaySounds, splash = HideSplash;
+    std::vector<bool> flags;
+    for (const FlagOption& o : kFlagOptions) {
+        flags.push_back(*o.flag);
+        *o.flag = !*o.flag;
+    }
     StartingLevel = -1;
-    FillLines = !fill;
-    PlaySounds = !sounds;
-    HideSplash = !splash;
     store::LoadSettings();
-    FUZZ_CHECK(StartingLevel == levelBefore && FillLines == fill && PlaySounds == sounds &&
-               HideSplash == splash);
+    FUZZ_CHECK(StartingLevel == levelBefore);
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        FUZZ_CHECK(*kFlagOptions[i].flag == flags[i]);
+    }
     FUZZ_CHECK(ReadFile(ini) == after);
     FUZZ_CHECK(fuzz::CountEntries(h.configDir) == 1);
     return 0;

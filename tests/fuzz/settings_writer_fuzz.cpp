@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "game/game_state.h"
 #include "host/cp1252.h"
 #include "host/profile.h"
 #include "host/text_file.h"
@@ -33,10 +34,25 @@ const std::vector<std::vector<std::string>> kSections = {
     {"Other"},
     {"Ñandú", "ñANDÚ"},
 };
-const std::vector<std::vector<std::string>> kKeys = {
-    {"Starting Level", "starting level"}, {"Fill Lines"},   {"Play Sounds"},
-    {"Hide Splash", "HIDE SPLASH"},       {"Ñame", "ñame"}, {"x"},
-};
+// The game's own keys, each also in capitals, and keys of no option.
+std::vector<std::vector<std::string>> Keys() {
+    const auto spellings = [](std::string key) {
+        std::vector<std::string> group{key};
+        for (char& c : key) {
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        group.push_back(key);
+        return group;
+    };
+    std::vector<std::vector<std::string>> keys{spellings("Starting Level")};
+    for (const game::FlagOption& o : game::kFlagOptions) {
+        keys.push_back(spellings(o.key));
+    }
+    keys.push_back({"Ñame", "ñame"});
+    keys.push_back({"x"});
+    return keys;
+}
+const std::vector<std::vector<std::string>> kKeys = Keys();
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
@@ -170,21 +186,24 @@ void CheckSaveSettings(FuzzedDataProvider& in, const std::string& before, const 
     using namespace game;
     WriteFile(ini, before);
     const int level = in.ConsumeIntegralInRange(0, 9);
-    const bool fill = in.ConsumeBool(), sounds = in.ConsumeBool(), splash = in.ConsumeBool();
+    std::vector<bool> flags;
+    for (const FlagOption& o : kFlagOptions) {
+        flags.push_back(in.ConsumeBool());
+        *o.flag = flags.back();
+    }
     StartingLevel = level;
-    FillLines = fill;
-    PlaySounds = sounds;
-    HideSplash = splash;
     store::SaveSettings();
     const std::string saved = ReadFile(ini);
 
     StartingLevel = -1;
-    FillLines = !fill;
-    PlaySounds = !sounds;
-    HideSplash = !splash;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        *kFlagOptions[i].flag = !flags[i];
+    }
     store::LoadSettings();
-    FUZZ_CHECK(StartingLevel == level && FillLines == fill && PlaySounds == sounds &&
-               HideSplash == splash);
+    FUZZ_CHECK(StartingLevel == level);
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        FUZZ_CHECK(*kFlagOptions[i].flag == flags[i]);
+    }
     FUZZ_CHECK(ReadFile(ini) == saved);  // the load found a level and wrote nothing
 
     store::SaveSettings();

@@ -7,13 +7,17 @@
 // level, its place; the high-score table filled from the module's arrays,
 // its names shown as written and wrapped between words; modal shows
 // returning when the dialog hides; message and input boxes in plain text.
+#include <QCheckBox>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "host/cp1252.h"
 #include "qt_fixture.h"
@@ -63,6 +67,40 @@ TEST_F(OptionsTest, OkStoresTheControlsAndSavesThem) {
     const QByteArray bytes = ini.readAll();
     EXPECT_TRUE(bytes.contains("Starting Level=5")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("Hide Splash=True")) << bytes.toStdString();
+}
+
+// Every flag of the options has its check box, which shows it, and a click
+// on which, then OK, sets that flag alone and saves it under its key; and
+// every check box of the dialog is one of those flags'.
+TEST_F(OptionsTest, EachFlagHasABoxThatShowsItAndSetsItAloneUnderItsKey) {
+    for (const QCheckBox* box : h.forms.Options().findChildren<QCheckBox*>()) {
+        const std::string name = box->objectName().toStdString();
+        EXPECT_TRUE(std::any_of(std::begin(kFlagOptions), std::end(kFlagOptions),
+                                [&name](const FlagOption& o) { return name == o.box; }))
+            << name << " sets no option";
+    }
+    for (const FlagOption& option : kFlagOptions) {
+        SCOPED_TRACE(option.key);
+        ResetModule();
+        WhenModal([&option](QWidget* w) {
+            auto* o = qobject_cast<ui::qt::OptionsForm*>(w);
+            ASSERT_NE(o, nullptr);
+            QCheckBox* box = CheckBox(o, option.box);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->checkState(), Qt::Unchecked);
+            ASSERT_TRUE(box->isVisibleTo(o) && box->isEnabled());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            QTest::mouseClick(o->cmdOk, Qt::LeftButton);
+        });
+        ui::frmPulzan::Click(host::MenuItem::Options);
+        for (const FlagOption& other : kFlagOptions) {
+            EXPECT_EQ(*other.flag, &other == &option) << other.key;
+        }
+        QFile ini(SettingsFile());
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QByteArray bytes = ini.readAll();
+        EXPECT_TRUE(bytes.contains(QByteArray(option.key) + "=True")) << bytes.toStdString();
+    }
 }
 
 TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
