@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,9 +28,29 @@ namespace {
 
 const fs::path kData = PULZAN_DATA_DIR;
 const fs::path kBuild = PULZAN_BUILD_DIR;
+const fs::path kSource = PULZAN_SOURCE_DIR;
 
-const char* const kFiles[] = {"Sound1.wav", "Sound2.wav", "Sound3.wav", "Sound4.wav",
-                              "Sound5.wav", "Sound6.wav", "Sound7.wav", "Pulzan32.mid"};
+// The build's list of the sound files (data/CMakeLists.txt), which the
+// build copies beside the program and the package installs.
+std::vector<std::string> SoundFiles() {
+    std::vector<std::string> files;
+    std::string list = PULZAN_SOUND_FILES;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t end = std::min(list.find(',', at), list.size());
+        files.push_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    return files;
+}
+const std::vector<std::string> kFiles = SoundFiles();
+
+bool Listed(const std::string& name) {
+    return std::find(kFiles.begin(), kFiles.end(), name) != kFiles.end();
+}
+
+bool IsSoundFile(const fs::path& p) {
+    return p.extension() == ".wav" || p.extension() == ".mid";
+}
 
 std::uint32_t LE(const std::string& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
@@ -108,6 +131,12 @@ TEST(SoundFiles, WavesArePcm16MonoOfFittingLength) {
         {"Sound4.wav", 0.2, 2.0},  {"Sound5.wav", 0.2, 2.0},
         {"Sound6.wav", 0.2, 2.0},  {"Sound7.wav", 0.2, 2.0},
     };
+    for (const std::string& name : kFiles) {
+        EXPECT_TRUE(fs::path(name).extension() != ".wav" ||
+                    std::any_of(std::begin(cases), std::end(cases),
+                                [&name](const Case& c) { return name == c.name; }))
+            << name << ": a wave of the list without its length here";
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Wave w = ReadWave(kData / c.name);
@@ -245,8 +274,34 @@ TEST(SoundFiles, TuneIsAStandardMidiFileOfTwoMinutesAndAHalf) {
     EXPECT_GT(t.lastNoteOff + t.division, t.endTick);
 }
 
+// The game names a sound file by its name alone, in its sources: each name
+// there is in the build's list, which holds no other, and data/ holds no
+// sound file outside it. A file left out of the list would never be copied
+// beside the program, and the game would play the default sound instead.
+TEST(SoundFiles, TheBuildListsEveryFileTheGameNamesAndNoOther) {
+    std::set<std::string> named;
+    const std::regex literal("\"([^\"/]+\\.(wav|mid))\"");
+    for (const char* folder : {"game", "sound", "store", "ui"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(kSource / folder)) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
+            const std::string text = ReadFile(entry.path());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), literal);
+                 it != std::sregex_iterator(); ++it) {
+                named.insert((*it)[1]);
+            }
+        }
+    }
+    EXPECT_EQ(named, std::set<std::string>(kFiles.begin(), kFiles.end()));
+    for (const auto& entry : fs::directory_iterator(kData)) {
+        EXPECT_TRUE(!IsSoundFile(entry.path()) || Listed(entry.path().filename().string()))
+            << entry.path().filename() << " lies in data/ but the build does not copy it";
+    }
+}
+
 TEST(SoundFiles, BuildCopiesThemBesideTheExecutable) {
-    for (const char* name : kFiles) {
+    for (const std::string& name : kFiles) {
         EXPECT_TRUE(fs::is_regular_file(kBuild / name)) << name;
         EXPECT_EQ(ReadFile(kBuild / name), ReadFile(kData / name)) << name;
     }
@@ -259,7 +314,11 @@ TEST(SoundFiles, GeneratorReproducesTheCommittedFiles) {
     const std::string command =
         std::string("\"") + PULZAN_SOUNDS_TOOL + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : kFiles) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_TRUE(Listed(entry.path().filename().string()))
+            << entry.path().filename() << " is made but the build does not copy it";
+    }
+    for (const std::string& name : kFiles) {
         const std::string made = ReadFile(dir / name);
         EXPECT_FALSE(made.empty()) << name;
         EXPECT_TRUE(made == ReadFile(kData / name)) << name << " differs from data/";

@@ -55,8 +55,8 @@ prog=$root/usr/lib/pulzan32
 [ "$(readlink -f "$root/usr/games/pulzan32")" = "$(readlink -f "$prog/pulzan32")" ] ||
     fail "usr/games/pulzan32 does not lead to the program"
 [ -x "$prog/pulzan32" ] || fail "the program is not executable"
-for f in Sound1.wav Sound2.wav Sound3.wav Sound4.wav Sound5.wav Sound6.wav Sound7.wav \
-    Pulzan32.mid; do
+# The build's list of the sound files, from ctest.
+for f in ${PULZAN_SOUND_FILES:?ctest sets the sound files of the build}; do
     [ -s "$prog/$f" ] || fail "$f is not beside the program"
 done
 share=$root/usr/share

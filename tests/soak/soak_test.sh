@@ -22,8 +22,8 @@ trap pulzan_xvfb_stop EXIT
 mkdir -p "$tmp/app" "$tmp/config" "$tmp/data" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 cp "$player" "$tmp/app/soak_player"
-for f in Sound1.wav Sound2.wav Sound3.wav Sound4.wav Sound5.wav Sound6.wav Sound7.wav \
-    Pulzan32.mid; do
+# The build's list of the sound files, from ctest.
+for f in ${PULZAN_SOUND_FILES:?ctest sets the sound files of the build}; do
     cp "$sounds/$f" "$tmp/app/" 2>/dev/null || echo "note: no $f; the default sound plays"
 done
 printf '[Pulzan32]\r\nStarting Level=9\r\nFill Lines=False\r\nPlay Sounds=True\r\nHide Splash=True\r\n' \
