@@ -42,6 +42,7 @@ cat "$tmp/lintian.log"
 # program are read instead: each must define _FORTIFY_SOURCE and never
 # undefine it after.
 fortified=false
+check_options=()
 if grep -qE '^[A-Z]: [^ ]+: hardening-no-fortify-functions ' "$tmp/lintian.log"; then
     python3 - "$build" <<'PY' || fail "a source of the program is not compiled with _FORTIFY_SOURCE"
 import json, os, re, shlex, sys
@@ -71,6 +72,7 @@ if checked == 0:
 print(f"every one of the program's {checked} sources compiled with _FORTIFY_SOURCE")
 PY
     fortified=true
+    check_options+=(--nofortify)
 fi
 hardening_tags=$(grep -E '^[A-Z]: [^ ]+: (hardening-|binary-has-unneeded-section)' "$tmp/lintian.log")
 if $fortified; then
@@ -81,14 +83,19 @@ fi
 root=$tmp/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg -x"
 
-# Control-flow protection can only be asked for where the distribution's
-# flags give it (its "branch" feature): the start files of a release whose
-# flags do not are not built with it, so no program there can carry it.
-features=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening) ||
-    fail "dpkg-buildflags --query-features"
-check_options=()
-! $fortified || check_options+=(--nofortify)
-grep -A1 -x 'Feature: branch' <<<"$features" | grep -qx 'Enabled: yes' || check_options+=(--nocfprotection)
+# Control-flow protection shows only when every object linked in carries
+# it, the C library's start files too, and hardening-check also asks for
+# the protection of other processors (ARM's branch protection on x86). So a
+# one-line program linked here with the same flags tells which of the two
+# this machine's programs can show at all; those it cannot are not asked for.
+cache=$build/CMakeCache.txt
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
+read -ra flags <<<"$(sed -n 's/^PULZAN_HARDENING_FLAGS:INTERNAL=//p' "$cache")"
+printf 'int main() { return 0; }\n' >"$tmp/probe.cpp"
+"$compiler" -O2 "${flags[@]}" "$tmp/probe.cpp" -o "$tmp/probe" || fail "compiling the probe"
+probe=$(hardening-check "$tmp/probe" 2>&1)
+grep -q 'Control flow integrity: no' <<<"$probe" && check_options+=(--nocfprotection)
+grep -q 'Branch Protection: no' <<<"$probe" && check_options+=(--nobranchprotection)
 hardening-check "${check_options[@]}" "$root/usr/lib/pulzan32/pulzan32" ||
     fail "hardening-check finds a hardening feature missing in the program"
 doc=$root/usr/share/doc/pulzan32
