@@ -18,7 +18,8 @@ PULZAN_BUILD_PACKAGES=(
 # What ./test adds: the test frameworks, the X and Wayland servers the window
 # tests drive, a private D-Bus session with the AT-SPI bus and its Python
 # bindings for the screen-reader test, clang for the fuzzers, and the package
-# and licence checkers.
+# and licence checkers (devscripts for hardening-check, which looks for the
+# hardening features in the packaged program).
 # @WESTON_DEV@ is the libweston development package of this release.
 PULZAN_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -26,7 +27,7 @@ PULZAN_TEST_PACKAGES=(
     dbus-daemon at-spi2-core python3-pyatspi
     weston @WESTON_DEV@
     clang
-    git dpkg-dev reuse lintian desktop-file-utils appstream
+    git dpkg-dev reuse lintian devscripts desktop-file-utils appstream
 )
 
 # What tools/debian-chroot.sh needs to build a system of another release.

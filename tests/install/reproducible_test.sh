@@ -13,7 +13,8 @@
 # absolute paths, in its depend mode and with a cache of this test's own
 # (kept in SCRATCH_DIR/ccache): its preprocessor mode takes two spellings of
 # one include path for the same, though the debug information differs, and
-# so could hide a path that leaks.
+# so could hide a path that leaks. Both builds must have taken the same
+# hardening flags, and some where dpkg-buildflags gives them.
 #     reproducible_test.sh SOURCE_DIR SCRATCH_DIR CMAKE CPACK
 # Exit status 77 (skipped) when the source is not a git checkout.
 set -uo pipefail
@@ -58,6 +59,16 @@ build first "$one/src" "$one/build"
 build second "$two/tree/src" "$two/elsewhere/build-dir"
 deb1=$one/build/package.deb
 deb2=$two/elsewhere/build-dir/package.deb
+
+# The hardening flags each configure reported.
+flags1=$(grep '^-- Hardening flags' "$one/build/configure.log")
+flags2=$(grep '^-- Hardening flags' "$two/elsewhere/build-dir/configure.log")
+[ "$flags1" = "$flags2" ] || fail "the two builds took different hardening flags:
+$flags1
+$flags2"
+if command -v dpkg-buildflags >/dev/null; then
+    [ -n "$flags1" ] || fail "the builds took no hardening flags from dpkg-buildflags"
+fi
 
 # Every entry of the package carries the commit's time.
 stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
