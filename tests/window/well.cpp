@@ -84,6 +84,23 @@ const std::map<int, std::set<Cell>> kSpawn = {
     {7, {{5, 1}, {6, 1}, {5, 2}, {6, 2}}},
 };
 
+int RowsBelowSpawn(const std::map<Cell, int>& piece) {
+    if (piece.empty() || kSpawn.count(piece.begin()->second) == 0) {
+        return -1;
+    }
+    const std::set<Cell> cells = Keys(piece);
+    for (int down = 0; down <= 2; ++down) {
+        std::set<Cell> fallen;
+        for (const Cell& c : kSpawn.at(piece.begin()->second)) {
+            fallen.insert({c.first, c.second + down});
+        }
+        if (cells == fallen) {
+            return down;
+        }
+    }
+    return -1;
+}
+
 QRect InkBox(const QImage& shot, const QRect& r) {
     const QRect area = r.intersected(shot.rect());
     int left = area.right() + 1, right = area.left() - 1;

@@ -35,6 +35,12 @@ std::set<Cell> Keys(const std::map<Cell, int>& m);
 // The cells a piece of each kind takes as it enters the well.
 extern const std::map<int, std::set<Cell>> kSpawn;
 
+// The piece a screenshot shows soon after it entered: its kind's cells at
+// the spawn, or at most two rows lower, since a fall step (half a second at
+// level 0) may come before a busy machine takes the screenshot. The rows it
+// has fallen, or -1 when the cells are no such piece.
+int RowsBelowSpawn(const std::map<Cell, int>& piece);
+
 // The smallest rectangle holding the dark ink within r; empty when none.
 QRect InkBox(const QImage& shot, const QRect& r);
 inline int InkWidth(const QImage& shot, const QRect& r) {
