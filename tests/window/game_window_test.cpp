@@ -11,7 +11,9 @@
 #include <QImage>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -39,6 +41,7 @@ class WindowGame : public GameTest {
         Key("F2");
         return true;
     }
+    void EndsAtOnceWithStatusZero(const std::function<void()>& end);
     std::string main_;
 };
 
@@ -177,7 +180,9 @@ TEST_F(WindowGame, FirstStartGameMovesPauseEndAndHighScore) {
     EXPECT_TRUE(wintest::Poll([&] { return Windows("^Puntuaciones M").empty(); }));
 }
 
-TEST_F(WindowGame, ClosingTheWindowInAGameEndsAtOnceWithStatusZero) {
+// A game ended from outside by end(): the program ends at once, with status
+// 0 and nothing on the terminal, and without a score entry.
+void WindowGame::EndsAtOnceWithStatusZero(const std::function<void()>& end) {
     // With the splash hidden the main window follows without a click.
     ASSERT_TRUE(StartAGame());
     ASSERT_TRUE(wintest::Poll([&] {
@@ -185,17 +190,25 @@ TEST_F(WindowGame, ClosingTheWindowInAGameEndsAtOnceWithStatusZero) {
         const std::map<Cell, int> piece = Occupied(shot, Board(shot));
         return piece.size() == 4 && piece.begin()->second > 0;
     }));
-    wintest::Run({PULZAN_CLOSE_BINARY, main_}, Env());
+    end();
     const std::optional<int> status = wintest::WaitExit(game_.pid);
     ASSERT_TRUE(status.has_value())
-        << "still running after the close; windows: "
-        << X({"search", "--onlyvisible", "--name", "."}) << " main " << main_ << " stat "
-        << ReadFile("/proc/" + std::to_string(game_.pid) + "/stat")
+        << "still running after the end; windows: " << X({"search", "--onlyvisible", "--name", "."})
+        << " main " << main_ << " stat " << ReadFile("/proc/" + std::to_string(game_.pid) + "/stat")
         << ReadFile("/proc/" + std::to_string(game_.pid) + "/wchan");
     game_.pid = -1;
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(ReadFile(game_.log), "");  // nothing on the terminal
     EXPECT_EQ(ReadFile(appDir_ + "/scores.lst").substr(0, 7), "Naide:0");
+}
+
+TEST_F(WindowGame, ClosingTheWindowInAGameEndsAtOnceWithStatusZero) {
+    EndsAtOnceWithStatusZero([&] { wintest::Run({PULZAN_CLOSE_BINARY, main_}, Env()); });
+}
+
+// A logout or a shutdown ends the program as a close of its window does.
+TEST_F(WindowGame, SigtermInAGameEndsAtOnceWithStatusZero) {
+    EndsAtOnceWithStatusZero([&] { ASSERT_EQ(::kill(game_.pid, SIGTERM), 0); });
 }
 
 // Keys held with Ctrl, Alt or Shift act on the game as the keys alone; Alt
