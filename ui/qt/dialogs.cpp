@@ -18,11 +18,6 @@ namespace ui::qt {
 SplashForm::SplashForm() : Form(nullptr, layouts::kSplash) {
     SetColours(this, kGreyColour, true);
     BuildControls(this, layouts::kSplash);
-    image1 = Child<QLabel>(this, "Image1");
-    label5 = Child<QLabel>(this, "Label5");
-    label3 = Child<QLabel>(this, "Label3");
-    label4 = Child<QLabel>(this, "Label4");
-    label2 = Child<QLabel>(this, "Label2");
     cmdOk = Child<QPushButton>(this, "cmdOk");
     // Queued: the click hides the splash and lets its window go, which must
     // not happen while that window is still handling the click.
@@ -93,14 +88,10 @@ void OptionsForm::showEvent(QShowEvent* event) {
 HighScoreForm::HighScoreForm(QWidget* parent) : Form(parent, layouts::kHighScore) {
     setWindowModality(Qt::ApplicationModal);
     BuildControls(this, layouts::kHighScore);
-    for (int k = 0; k < 5; ++k) {
-        label1[k] = Child<QLabel>(this, qPrintable(QStringLiteral("Label1(%1)").arg(k)));
-    }
     for (int i = 1; i <= 5; ++i) {
         lblName[i] = Child<QLabel>(this, qPrintable(QStringLiteral("lblName(%1)").arg(i)));
         lblScore[i] = Child<QLabel>(this, qPrintable(QStringLiteral("lblScore(%1)").arg(i)));
     }
-    image1 = Child<QLabel>(this, "Image1");
     cmdOk = Child<QPushButton>(this, "cmdOk");
     connect(cmdOk, &QPushButton::clicked, this, [this] { hide(); });
 }
@@ -110,11 +101,6 @@ HighScoreForm::HighScoreForm(QWidget* parent) : Form(parent, layouts::kHighScore
 AboutForm::AboutForm(QWidget* parent) : Form(parent, layouts::kAbout) {
     setWindowModality(Qt::ApplicationModal);
     BuildControls(this, layouts::kAbout);
-    label1 = Child<QLabel>(this, "Label1");
-    label2 = Child<QLabel>(this, "Label2");
-    label3 = Child<QLabel>(this, "Label3");
-    label4 = Child<QLabel>(this, "Label4");
-    image1 = Child<QLabel>(this, "Image1");
     cmdOk = Child<QPushButton>(this, "cmdOk");
     connect(cmdOk, &QPushButton::clicked, this, [this] { hide(); });
 }
@@ -124,12 +110,6 @@ AboutForm::AboutForm(QWidget* parent) : Form(parent, layouts::kAbout) {
 InstructForm::InstructForm(QWidget* parent) : Form(parent, layouts::kInstruct) {
     setWindowModality(Qt::ApplicationModal);
     BuildControls(this, layouts::kInstruct);
-    label1 = Child<QLabel>(this, "Label1");
-    label2 = Child<QLabel>(this, "Label2");
-    label3 = Child<QLabel>(this, "Label3");
-    label4 = Child<QLabel>(this, "Label4");
-    label5 = Child<QLabel>(this, "Label5");
-    image1 = Child<QLabel>(this, "Image1");
     cmdOk = Child<QPushButton>(this, "cmdOk");
     connect(cmdOk, &QPushButton::clicked, this, [this] { hide(); });
 }

@@ -4,7 +4,9 @@
 
 // The game's dialogs: the splash, the options, the high scores, About and
 // Instructions. Each is built from its layout table and forwards its
-// buttons to the form logic (frmSplash, frmOptions) or hides itself.
+// buttons to the form logic (frmSplash, frmOptions) or hides itself. The
+// members are the controls that the program or its tests reach by name; any
+// other control is found by its row's name in the layouts (ui/qt/layouts.h).
 #pragma once
 
 #include <QCheckBox>
@@ -25,11 +27,6 @@ class SplashForm : public Form {
     // keeps for repainting go, once hidden; a later show makes them again.
     // Not for use while that window handles an event of its own.
     void ReleaseWindow();
-    QLabel* image1;
-    QLabel* label5;  // "Pulzan32"
-    QLabel* label3;  // "Versión 1.00"
-    QLabel* label4;  // "Fechu por Quen Ardolay"
-    QLabel* label2;  // empty, centred
     QPushButton* cmdOk;
 };
 
@@ -51,10 +48,8 @@ class HighScoreForm : public Form {
     Q_OBJECT
   public:
     explicit HighScoreForm(QWidget* parent);
-    std::array<QLabel*, 5> label1{};    // "1." .. "5."
     std::array<QLabel*, 6> lblName{};   // 1..5
     std::array<QLabel*, 6> lblScore{};  // 1..5
-    QLabel* image1;
     QPushButton* cmdOk;
 };
 
@@ -62,8 +57,6 @@ class AboutForm : public Form {
     Q_OBJECT
   public:
     explicit AboutForm(QWidget* parent);
-    QLabel *label1, *label2, *label3, *label4;
-    QLabel* image1;
     QPushButton* cmdOk;
 };
 
@@ -71,8 +64,6 @@ class InstructForm : public Form {
     Q_OBJECT
   public:
     explicit InstructForm(QWidget* parent);
-    QLabel *label1, *label2, *label3, *label4, *label5;
-    QLabel* image1;
     QPushButton* cmdOk;
 };
 
