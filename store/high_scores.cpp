@@ -19,7 +19,7 @@
 #include "host/host.h"
 #include "host/numeric.h"
 #include "host/text_file.h"
-#include "ui/high_score_dialog.h"
+#include "ui/frm_high_score.h"
 
 // Where the table lives. "scores.lst" lies in the program directory; when
 // that directory cannot take it (an installed program that only root may

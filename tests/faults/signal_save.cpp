@@ -23,7 +23,7 @@
 #include "host/qt/qt_runtime.h"
 #include "host/scripted_host.h"
 #include "store/high_scores.h"
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "host/file_lock.h"
 #include "host/text_file.h"
 #include "scratch_game_test.h"
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 
 namespace {
 

@@ -47,8 +47,8 @@ while IFS= read -r f; do
     case $f in
         host/*) refuse "$f" "the platform layer includes a layer above it" '^(game|ui|store|sound)/' ;;
         game/*) refuse "$f" "of ui/, the rules include only the board drawing" '^ui/' '^ui/draw_board[.]h$' ;;
-        store/*) refuse "$f" "of ui/, the files include only the high-score dialog" '^ui/' '^ui/high_score_dialog[.]h$' ;;
-        ui/draw_board.* | ui/high_score_dialog.* | sound/*)
+        store/*) refuse "$f" "of ui/, the files include only the high-score dialog" '^ui/' '^ui/frm_high_score[.]h$' ;;
+        ui/draw_board.* | ui/frm_high_score.* | sound/*)
             own=${f%.*}
             refuse "$f" "the drawing, the high-score dialog and the sound decisions include only the module data of game/" \
                 '^(game|store|ui|sound)/' "^(game/game_state|${own//./[.]})[.]h\$"

@@ -13,7 +13,7 @@
 
 #include "game/game_state.h"
 #include "play_support.h"
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 
 namespace {
 

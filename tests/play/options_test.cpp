@@ -10,8 +10,8 @@
 
 #include "game/game_state.h"
 #include "play_support.h"
-#include "ui/main_window.h"
-#include "ui/options_dialog.h"
+#include "ui/frm_options.h"
+#include "ui/frm_pulzan.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "support/file_helpers.h"
 #include "support/scripted_test.h"
 #include "support/well_text.h"
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 
 namespace play_test {
 

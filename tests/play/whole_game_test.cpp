@@ -17,9 +17,9 @@
 #include "game/game_state.h"
 #include "game/pieces.h"
 #include "play_support.h"
-#include "ui/main_window.h"
-#include "ui/options_dialog.h"
-#include "ui/splash.h"
+#include "ui/frm_options.h"
+#include "ui/frm_pulzan.h"
+#include "ui/frm_splash.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "support/file_helpers.h"
 #include "support/score_table.h"
 #include "support/scripted_test.h"
-#include "ui/high_score_dialog.h"
+#include "ui/frm_high_score.h"
 
 namespace {
 

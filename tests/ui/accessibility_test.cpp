@@ -22,7 +22,7 @@
 #include "host/host.h"
 #include "qt_fixture.h"
 #include "ui/qt/dialogs.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 
 namespace {
 

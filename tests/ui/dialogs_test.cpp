@@ -23,10 +23,10 @@
 #include "qt_fixture.h"
 #include "store/high_scores.h"
 #include "support/file_helpers.h"
-#include "ui/high_score_dialog.h"
-#include "ui/main_window.h"
+#include "ui/frm_high_score.h"
+#include "ui/frm_pulzan.h"
 #include "ui/qt/dialogs.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "qt_fixture.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/layouts.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/twips.h"
 
 namespace {
@@ -410,7 +410,7 @@ TEST_F(QtPlatformTest, LoadStepsPlaceTheDialogs) {
     h.forms.Load(host::Form::HighScore);
     // Loading placed nothing yet: none of the dialogs is built before its
     // first use, so this also checks the placement made when it is built.
-    EXPECT_TRUE(h.forms.Main().findChildren<ui::qt::Form*>().isEmpty());
+    EXPECT_TRUE(h.forms.Main().findChildren<ui::qt::DialogForm*>().isEmpty());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect a = h.forms.About().frameGeometry();
     EXPECT_NEAR(a.left(), (screen.width() - a.width()) / 2.0, 1);

@@ -17,7 +17,7 @@
 #include "game/game_state.h"
 #include "host/forms.h"
 #include "qt_fixture.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 
 namespace {
 

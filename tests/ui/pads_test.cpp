@@ -28,7 +28,7 @@
 #include "qt_fixture.h"
 #include "support/falling_piece.h"
 #include "ui/qt/dialogs.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/pads.h"
 
 namespace {

@@ -27,10 +27,10 @@
 #include "support/falling_piece.h"
 #include "support/file_helpers.h"
 #include "ui/draw_board.h"
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/keys.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/pictures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "support/file_helpers.h"
 #include "support/scripted_test.h"
-#include "ui/splash.h"
+#include "ui/frm_splash.h"
 
 namespace {
 

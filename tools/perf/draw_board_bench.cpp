@@ -17,7 +17,7 @@
 #include "ui/draw_board.h"
 #include "ui/qt/application.h"
 #include "ui/qt/dialogs.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"
 
 namespace {

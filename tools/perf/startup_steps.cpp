@@ -37,7 +37,7 @@
 
 #include "ui/qt/application.h"
 #include "ui/qt/dialogs.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_platform.h"
 

@@ -7,15 +7,15 @@
 #include <QFocusEvent>
 #include <QShowEvent>
 
-#include "ui/options_dialog.h"
+#include "ui/frm_options.h"
+#include "ui/frm_splash.h"
 #include "ui/qt/controls.h"
-#include "ui/splash.h"
 
 namespace ui::qt {
 
 // --- SplashForm -----------------------------------------------------------
 
-SplashForm::SplashForm() : Form(nullptr, layouts::kSplash) {
+SplashForm::SplashForm() : DialogForm(nullptr, layouts::kSplash) {
     SetColours(this, kGreyColour, true);
     BuildControls(this, layouts::kSplash);
     cmdOk = Child<QPushButton>(this, "cmdOk");
@@ -34,7 +34,7 @@ void SplashForm::ReleaseWindow() {
 
 // --- OptionsForm ----------------------------------------------------------
 
-OptionsForm::OptionsForm(QWidget* parent) : Form(parent, layouts::kOptions) {
+OptionsForm::OptionsForm(QWidget* parent) : DialogForm(parent, layouts::kOptions) {
     setWindowModality(Qt::ApplicationModal);
     BuildControls(this, layouts::kOptions);
     label1 = Child<QLabel>(this, "Label1");
@@ -69,7 +69,7 @@ bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
             ui::frmOptions::txtStartingLevel_LostFocus();
         }
     }
-    return Form::eventFilter(watched, event);
+    return DialogForm::eventFilter(watched, event);
 }
 
 // Every opening starts in the level box with its text selected, as Tab
@@ -78,14 +78,14 @@ bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
 // focus really arrives (see eventFilter): the box drops a selection it holds
 // while its window is not yet active.
 void OptionsForm::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
+    DialogForm::showEvent(event);
     txtStartingLevel->setFocus(Qt::TabFocusReason);
     txtStartingLevel->selectAll();
 }
 
 // --- HighScoreForm --------------------------------------------------------
 
-HighScoreForm::HighScoreForm(QWidget* parent) : Form(parent, layouts::kHighScore) {
+HighScoreForm::HighScoreForm(QWidget* parent) : DialogForm(parent, layouts::kHighScore) {
     setWindowModality(Qt::ApplicationModal);
     BuildControls(this, layouts::kHighScore);
     for (int i = 1; i <= 5; ++i) {
@@ -98,7 +98,7 @@ HighScoreForm::HighScoreForm(QWidget* parent) : Form(parent, layouts::kHighScore
 
 // --- AboutForm ------------------------------------------------------------
 
-AboutForm::AboutForm(QWidget* parent) : Form(parent, layouts::kAbout) {
+AboutForm::AboutForm(QWidget* parent) : DialogForm(parent, layouts::kAbout) {
     setWindowModality(Qt::ApplicationModal);
     BuildControls(this, layouts::kAbout);
     cmdOk = Child<QPushButton>(this, "cmdOk");
@@ -107,7 +107,7 @@ AboutForm::AboutForm(QWidget* parent) : Form(parent, layouts::kAbout) {
 
 // --- InstructForm ---------------------------------------------------------
 
-InstructForm::InstructForm(QWidget* parent) : Form(parent, layouts::kInstruct) {
+InstructForm::InstructForm(QWidget* parent) : DialogForm(parent, layouts::kInstruct) {
     setWindowModality(Qt::ApplicationModal);
     BuildControls(this, layouts::kInstruct);
     cmdOk = Child<QPushButton>(this, "cmdOk");

@@ -15,11 +15,11 @@
 #include <QPushButton>
 #include <array>
 
-#include "ui/qt/form.h"
+#include "ui/qt/dialog_form.h"
 
 namespace ui::qt {
 
-class SplashForm : public Form {
+class SplashForm : public DialogForm {
     Q_OBJECT
   public:
     SplashForm();
@@ -30,7 +30,7 @@ class SplashForm : public Form {
     QPushButton* cmdOk;
 };
 
-class OptionsForm : public Form {
+class OptionsForm : public DialogForm {
     Q_OBJECT
   public:
     explicit OptionsForm(QWidget* parent);
@@ -44,7 +44,7 @@ class OptionsForm : public Form {
     void showEvent(QShowEvent* event) override;
 };
 
-class HighScoreForm : public Form {
+class HighScoreForm : public DialogForm {
     Q_OBJECT
   public:
     explicit HighScoreForm(QWidget* parent);
@@ -53,14 +53,14 @@ class HighScoreForm : public Form {
     QPushButton* cmdOk;
 };
 
-class AboutForm : public Form {
+class AboutForm : public DialogForm {
     Q_OBJECT
   public:
     explicit AboutForm(QWidget* parent);
     QPushButton* cmdOk;
 };
 
-class InstructForm : public Form {
+class InstructForm : public DialogForm {
     Q_OBJECT
   public:
     explicit InstructForm(QWidget* parent);

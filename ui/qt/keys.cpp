@@ -9,7 +9,7 @@
 #include <QMenuBar>
 
 #include "host/keys.h"
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 
 namespace ui::qt {
 

@@ -11,9 +11,9 @@
 #include "host/directories.h"
 #include "host/host.h"
 #include "host/keys.h"
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 #include "ui/qt/keys.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 
 namespace ui::qt {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "ui/qt/dialogs.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/pictures.h"
 
 namespace ui::qt {

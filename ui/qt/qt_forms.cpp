@@ -16,11 +16,11 @@
 #include <cmath>
 
 #include "host/host.h"
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
+#include "ui/frm_splash.h"
 #include "ui/qt/dialogs.h"
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/twips.h"
-#include "ui/splash.h"
 
 namespace ui::qt {
 
@@ -198,7 +198,7 @@ void QtForms::Show(host::Form form, bool modal) {
     if (w == nullptr) {
         return;
     }
-    auto* dialog = qobject_cast<Form*>(w);
+    auto* dialog = qobject_cast<DialogForm*>(w);
     if (!modal || dialog == nullptr) {
         w->show();
         w->raise();
@@ -208,7 +208,7 @@ void QtForms::Show(host::Form form, bool modal) {
     // A modal show returns when the form is hidden again.
     QPointer<QWidget> previous = QApplication::activeWindow();
     QEventLoop loop;
-    QObject::connect(dialog, &Form::hidden, &loop, &QEventLoop::quit);
+    QObject::connect(dialog, &DialogForm::hidden, &loop, &QEventLoop::quit);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

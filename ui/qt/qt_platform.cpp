@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 #include "ui/qt/first_frame.h"
 
 namespace ui::qt {

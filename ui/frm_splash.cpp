@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/splash.h"
+#include "ui/frm_splash.h"
 
 #include "game/game_state.h"
 #include "host/host.h"

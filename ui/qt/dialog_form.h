@@ -16,12 +16,12 @@ namespace ui::qt {
 // A dialog-like form: no close box unless asked for, Escape does nothing,
 // Enter presses the button that has the focus (from any other control the
 // default button), and hiding it (not minimising) tells whoever waits on it as a modal form.
-class Form : public QDialog {
+class DialogForm : public QDialog {
     Q_OBJECT
   public:
     // Sized, named and captioned as the layout says; the controls are built
     // by BuildControls.
-    Form(QWidget* parent, const FormLayout& layout);
+    DialogForm(QWidget* parent, const FormLayout& layout);
     std::span<const EtchLine> etch;  // drawn on the client area
 
   signals:

@@ -4,7 +4,7 @@
 
 // The main window frmPulzan: the well, the preview, the score, lines and
 // level, and the menus. It forwards its events to the form logic
-// (ui/main_window.h); its keys reach the game through ui/qt/keys.h.
+// (ui/frm_pulzan.h); its keys reach the game through ui/qt/keys.h.
 #pragma once
 
 #include <QAction>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/qt/form.h"
+#include "ui/qt/dialog_form.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -16,7 +16,8 @@
 
 namespace ui::qt {
 
-Form::Form(QWidget* parent, const FormLayout& layout) : QDialog(parent), etch(layout.etch) {
+DialogForm::DialogForm(QWidget* parent, const FormLayout& layout)
+    : QDialog(parent), etch(layout.etch) {
     // A fixed dialog frame with a title bar and no control box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setObjectName(QString::fromLatin1(layout.name));
@@ -26,18 +27,18 @@ Form::Form(QWidget* parent, const FormLayout& layout) : QDialog(parent), etch(la
     setSizeGripEnabled(false);
 }
 
-void Form::hideEvent(QHideEvent* event) {
+void DialogForm::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (!event->spontaneous()) {
         emit hidden();
     }
 }
 
-void Form::closeEvent(QCloseEvent* event) {
+void DialogForm::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-void Form::keyPressEvent(QKeyEvent* event) {
+void DialogForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
@@ -57,7 +58,7 @@ void Form::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void Form::paintEvent(QPaintEvent* event) {
+void DialogForm::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);
     for (const EtchLine& l : etch) {

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 
 #include <cstdlib>
 #include <exception>
@@ -16,7 +16,7 @@
 #include "sound/sound.h"
 #include "store/high_scores.h"
 #include "ui/draw_board.h"
-#include "ui/high_score_dialog.h"
+#include "ui/frm_high_score.h"
 
 namespace ui::frmPulzan {
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/high_score_dialog.h"
+#include "ui/frm_high_score.h"
 
 #include "game/game_state.h"
 #include "host/host.h"

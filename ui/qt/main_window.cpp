@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/qt/main_form.h"
+#include "ui/qt/main_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,7 +13,7 @@
 #include <QWindowStateChangeEvent>
 #include <utility>
 
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 #include "ui/qt/keys.h"
 #include "ui/qt/pads.h"
 #include "ui/qt/twips.h"

@@ -2,13 +2,13 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/options_dialog.h"
+#include "ui/frm_options.h"
 
 #include "game/game_state.h"
 #include "host/host.h"
 #include "host/numeric.h"
 #include "store/settings.h"
-#include "ui/main_window.h"
+#include "ui/frm_pulzan.h"
 
 namespace {
 
