@@ -19,11 +19,21 @@
 //         the sound library is SLOWLIB (slow_library.cpp), whose loading
 //         waits for the file DIR/gate; the sound calls must return while it
 //         loads, before it writes DIR/loaded. Exit 0 when so.
+//     audio_load_probe gated STEP SLOWLIB DIR WAVE TUNE
+//         SLOWLIB (slow_library.cpp) stands for the sound library and for
+//         SDL, its step STEP shut and every other one open; once STEP is
+//         reached, every sound and music command and the pads' start, read
+//         and stop must return while it stays shut, and so must the
+//         shutdown, after which the process ends at once, as the game does.
+//         Exit 0 when so.
 //     audio_load_probe huge-files WAVE TUNE
 //         plays WAVE as start-up does and opens and plays TUNE as two
 //         games do; the process's peak memory must stay far below the
 //         files' size. Exit 0 when so.
 // What was wrong goes to standard error.
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +44,7 @@
 #include <thread>
 
 #include "host/sdl/audio.h"
+#include "host/sdl/gamepad.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "support/file_helpers.h"
 
@@ -78,6 +89,86 @@ long PeakKiB() {
         }
     }
     return -1;
+}
+
+// Waits for `file` to appear; false after ten seconds without it.
+bool Appears(const std::filesystem::path& file) {
+    for (int k = 0; k < 1000; ++k) {
+        if (std::filesystem::exists(file)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Every call of the window thread into the sound and the pads, once each.
+void EveryCall(QCoreApplication& app, const std::string& wave, const std::string& tune,
+               const std::string& mappings) {
+    host::sdl::PlayWave(wave);
+    host::sdl::SendMusicCommand("open " + tune);
+    host::sdl::SendMusicCommand("play " + tune);
+    host::sdl::PlayWave(wave);
+    host::sdl::SendMusicCommand("close " + tune);
+    host::sdl::HoldUntilFirstFrame();
+    host::sdl::FirstFrameShown();
+    (void)host::sdl::AwaitingFirstFrameForTesting();
+    host::sdl::pad::Start([](host::sdl::pad::Input) {}, mappings);
+    app.processEvents();
+    (void)host::sdl::pad::Watched();
+    host::sdl::pad::Stop();
+    host::sdl::pad::Start([](host::sdl::pad::Input) {}, mappings);
+    app.processEvents();
+}
+
+int Gated(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const std::string step = argv[2];
+    const fs::path dir = argv[4];
+    const std::string wave = argv[5], tune = argv[6];
+    for (const char* other : {"load", "init", "open", "close", "tune", "mappings"}) {
+        if (other != step) {
+            std::ofstream(dir / ("open-" + std::string(other))) << "open\n";
+        }
+    }
+    ::setenv("PULZAN_SLOW_LIBRARY_DIR", dir.c_str(), 1);
+    host::sdl::SetMixerLibraryForTesting(argv[3]);
+    host::sdl::SetPadLibraryForTesting(argv[3]);
+    // A device node whose capabilities cannot be read: SDL is started for it.
+    fs::create_directories(dir / "dev/input");
+    std::ofstream(dir / "dev/input/event0").put('\0');
+    host::sdl::pad::SetDirectoriesForTesting((dir / "dev/input").c_str(), (dir / "sys").c_str());
+    const std::string mappings = (dir / "mappings.txt").string();
+    std::ofstream(mappings) << "03000000de2800000112000001000000,Mandu,a:b0,platform:Linux,\n";
+    QCoreApplication app(argc, argv);
+
+    // Into the step: the device closes as soon as nothing plays.
+    host::sdl::SetIdleBeforeRestForTesting(0);
+    if (step == "mappings") {
+        host::sdl::pad::Start([](host::sdl::pad::Input) {}, mappings);
+    } else {
+        host::sdl::PlayWave(wave);
+        host::sdl::SendMusicCommand("open " + tune);
+    }
+    if (!Appears(dir / (step + ".reached"))) {
+        std::fprintf(stderr, "%s never reached\n", step.c_str());
+        return 1;
+    }
+    bool ok = true;
+    EveryCall(app, wave, tune, mappings);
+    if (fs::exists(dir / (step + ".passed"))) {
+        std::fprintf(stderr, "the calls waited for %s\n", step.c_str());
+        ok = false;
+    }
+    host::sdl::pad::Stop();
+    host::sdl::Shutdown();
+    if (fs::exists(dir / (step + ".passed"))) {
+        std::fprintf(stderr, "the shutdown waited for %s\n", step.c_str());
+        ok = false;
+    }
+    std::fflush(nullptr);
+    // As the game ends: at once, whatever the platform thread is doing.
+    ::_exit(ok ? 0 : 1);
 }
 
 }  // namespace
@@ -144,6 +235,9 @@ int main(int argc, char** argv) {
         host::sdl::Shutdown();
         return returned ? 0 : 1;
     }
+    if (mode == "gated" && argc == 7) {
+        return Gated(argc, argv);
+    }
     if (mode == "huge-files" && argc == 4) {
         const std::string tune = argv[3];
         host::sdl::PlayWave(argv[2]);
@@ -164,6 +258,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: audio_load_probe first-sound WAVE | held WAVE | missing SONAME WAVE TUNE | "
-        "slow-load SLOWLIB DIR WAVE TUNE | huge-files WAVE TUNE\n");
+        "slow-load SLOWLIB DIR WAVE TUNE | gated STEP SLOWLIB DIR WAVE TUNE | "
+        "huge-files WAVE TUNE\n");
     return 2;
 }
