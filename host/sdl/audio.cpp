@@ -125,8 +125,9 @@ struct Sound {
     std::vector<platform::Task> onDeviceSettled;
 };
 
-// Touched on the platform thread only.
-Sound sound;
+// Touched on the platform thread only. Never destroyed: the thread may
+// still run when the process ends.
+Sound& sound = *new Sound;
 
 // What the window thread may read: set under this lock, which is never held
 // across a call into the libraries.

@@ -7,19 +7,21 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -35,9 +37,9 @@
 // thread (platform_thread.h), which alone calls SDL: it loads SDL, starts
 // and stops its game-controller subsystem, adds the mappings, opens and
 // closes the pads and reads their events. The window's half only posts work
-// to it, and the SDL half sends what it found back as a report, which the
-// window's half takes in its own event loop. Neither ever waits for the
-// other.
+// to it, and the SDL half sends what it found back as a report through an
+// inbox, which the window's half takes in its own event loop. Neither ever
+// waits for the other, and the platform thread never calls Qt.
 
 namespace host::sdl::pad {
 namespace {
@@ -127,11 +129,19 @@ State state;
 std::string testDevices = kDevices, testSysfs = kSysfs;
 int testRepeatDelay = kRepeatDelay, testRepeatInterval = kRepeatInterval, testSettle = kSettle;
 
-// The window's half takes the reports on this object's thread, the Qt
-// event loop's. Never destroyed: a report may be on its way at the end.
-QObject* receiver = nullptr;
+// The reports on their way from the SDL half to the window's half: put in
+// under the lock, which is held for nothing else, and told through an
+// eventfd that the window's event loop watches. Neither is ever freed: a
+// report may be on its way at the end.
+struct Inbox {
+    std::mutex mutex;
+    std::vector<Report> reports;
+    int wake = -1;                        // the eventfd
+    QSocketNotifier* notifier = nullptr;  // on the thread of the first Start
+};
+Inbox& inbox = *new Inbox;
 
-void Take(const Report& report);
+void TakeAll();
 
 // --- the SDL half, on the platform thread ------------------------------------
 
@@ -148,13 +158,19 @@ struct Sdl {
     std::vector<SdlPad> pads;
 };
 
-// Touched on the platform thread only.
-Sdl sdlHalf;
+// Touched on the platform thread only. Never destroyed: the thread may
+// still run when the process ends.
+Sdl& sdlHalf = *new Sdl;
 
 // Sends a report to the window's half, in its event loop.
 void Send(Report report) {
-    QMetaObject::invokeMethod(
-        receiver, [report = std::move(report)] { Take(report); }, Qt::QueuedConnection);
+    {
+        std::lock_guard lock(inbox.mutex);
+        inbox.reports.push_back(std::move(report));
+    }
+    const std::uint64_t one = 1;
+    while (write(inbox.wake, &one, sizeof one) < 0 && errno == EINTR) {
+    }
 }
 
 // --- looking for a pad without SDL -------------------------------------------
@@ -460,8 +476,8 @@ void SdlStop() {
 // --- the window's half again -------------------------------------------------
 
 void StartSdl() {
-    if (state.sdlAsked) {
-        return;
+    if (state.sdlAsked || inbox.notifier == nullptr) {
+        return;  // asked already, or no way to hear back
     }
     state.sdlAsked = true;
     platform::Post(
@@ -634,6 +650,21 @@ void Take(const Report& report) {
     }
 }
 
+// Takes in every report that has come.
+void TakeAll() {
+    std::uint64_t count = 0;
+    while (read(inbox.wake, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+    std::vector<Report> reports;
+    {
+        std::lock_guard lock(inbox.mutex);
+        reports.swap(inbox.reports);
+    }
+    for (const Report& report : reports) {
+        Take(report);
+    }
+}
+
 // --- the device directory ----------------------------------------------------
 
 void WatchDirectory() {
@@ -691,8 +722,9 @@ void DevicesChanged() {
 
 void Start(Listener listener, const std::string& mappingsFile) {
     Stop();
-    if (receiver == nullptr) {
-        receiver = new QObject;
+    if (inbox.notifier == nullptr && (inbox.wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) >= 0) {
+        inbox.notifier = new QSocketNotifier(inbox.wake, QSocketNotifier::Read);
+        QObject::connect(inbox.notifier, &QSocketNotifier::activated, [] { TakeAll(); });
     }
     state.active = true;
     ++state.session;

@@ -4,6 +4,8 @@
 
 #include "host/sdl/platform_thread.h"
 
+#include <pthread.h>
+
 #include <array>
 #include <condition_variable>
 #include <deque>
@@ -29,15 +31,15 @@ struct Queue {
     std::deque<Task> tasks;
     bool running = false;   // a platform thread runs (detached)
     bool stopping = false;  // it ends once the queue is empty
-    std::thread::id id;
 };
 
 // Never destroyed: a thread stuck in a library may still use it when the
 // process ends.
 Queue& queue = *new Queue;
 
-// The alarms, touched on the platform thread only.
-std::array<std::optional<Timed>, static_cast<std::size_t>(Alarm::Count)> alarms;
+// The alarms, touched on the platform thread only; never destroyed either.
+std::array<std::optional<Timed>, static_cast<std::size_t>(Alarm::Count)>& alarms =
+    *new std::array<std::optional<Timed>, static_cast<std::size_t>(Alarm::Count)>;
 
 std::optional<Clock::time_point> NextAlarm() {
     std::optional<Clock::time_point> next;
@@ -62,6 +64,8 @@ void RunDueAlarms() {
 }
 
 void Run() {
+    // Named, so that a look at the process's threads tells it apart.
+    pthread_setname_np(pthread_self(), "pulzan-sdl");
     std::unique_lock lock(queue.mutex);
     for (;;) {
         if (!queue.tasks.empty()) {
@@ -96,7 +100,6 @@ void Run() {
     }
     queue.running = false;
     queue.stopping = false;
-    queue.id = {};
     queue.ended.notify_all();
 }
 
@@ -107,7 +110,6 @@ void EnsureRunning() {
     }
     queue.running = true;
     std::thread thread(Run);
-    queue.id = thread.get_id();
     // Detached: the process may end while it is stuck in a library.
     thread.detach();
 }
@@ -129,11 +131,6 @@ void SetAlarm(Alarm alarm, Clock::time_point when, Task task) {
 
 void ClearAlarm(Alarm alarm) {
     alarms[static_cast<std::size_t>(alarm)].reset();
-}
-
-bool OnPlatformThread() {
-    std::lock_guard lock(queue.mutex);
-    return queue.running && queue.id == std::this_thread::get_id();
 }
 
 bool Stop(Task last, std::chrono::milliseconds bound) {

@@ -37,9 +37,6 @@ enum class Alarm { Sound, Count };
 void SetAlarm(Alarm alarm, Clock::time_point when, Task task);
 void ClearAlarm(Alarm alarm);
 
-// True on the platform thread.
-bool OnPlatformThread();
-
 // Runs what is queued, then `last`, and ends the thread; waits for that up
 // to `bound`. True when the thread has ended: a later Post starts a new
 // one. False when it has not (it is stuck in a library call that does not

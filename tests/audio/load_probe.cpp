@@ -24,8 +24,9 @@
 //         SDL, its step STEP shut and every other one open; once STEP is
 //         reached, every sound and music command and the pads' start, read
 //         and stop must return while it stays shut, and so must the
-//         shutdown, after which the process ends at once, as the game does.
-//         Exit 0 when so.
+//         shutdown, after which the process ends at once, as the game does;
+//         and every call into SLOWLIB must have come from one thread, not
+//         the main one. Exit 0 when so.
 //     audio_load_probe huge-files WAVE TUNE
 //         plays WAVE as start-up does and opens and plays TUNE as two
 //         games do; the process's peak memory must stay far below the
@@ -166,6 +167,13 @@ int Gated(int argc, char** argv) {
         std::fprintf(stderr, "the shutdown waited for %s\n", step.c_str());
         ok = false;
     }
+    // Every call into the libraries came from the one platform thread.
+    for (const char* wrong : {"main-thread-call", "second-thread-call"}) {
+        if (fs::exists(dir / wrong)) {
+            std::fprintf(stderr, "%s: %s\n", wrong, ReadFile(dir / wrong).c_str());
+            ok = false;
+        }
+    }
     std::fflush(nullptr);
     // As the game ends: at once, whatever the platform thread is doing.
     ::_exit(ok ? 0 : 1);
@@ -190,7 +198,7 @@ int main(int argc, char** argv) {
     if (mode == "held" && argc == 3) {
         host::sdl::HoldUntilFirstFrame();
         host::sdl::PlayWave(argv[2]);
-        // Long enough for the keeper to have loaded them, were it not held.
+        // Long enough for the platform thread to have loaded them, were it not held.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         bool ok = Check(false, "while held for the first frame");
         host::sdl::FirstFrameShown();

@@ -42,6 +42,13 @@ const fs::path kData = PULZAN_DATA_DIR;
 
 using wave_test::WriteLevelWave;
 
+// ThreadSanitizer keeps a thread of its own in the process.
+#ifdef __SANITIZE_THREAD__
+constexpr std::size_t kSanitizerThreads = 1;
+#else
+constexpr std::size_t kSanitizerThreads = 0;
+#endif
+
 // A MIDI tune of one short piano note, to see a tune end and start again.
 void WriteShortTune(const fs::path& path) {
     const std::string track(
@@ -439,7 +446,7 @@ TEST_F(SdlAudio, NoDeviceWhileSilent) {
 }
 
 // The tune adds no threads of its own to the process: besides the test's,
-// only the sound code's keeper and the device's. FluidSynth reads the sound
+// only the platform thread and the device's. FluidSynth reads the sound
 // font with one thread, not a team kept for the rest of the run.
 // Also after a shutdown, whose next sound has a new thread load the tune.
 TEST_F(SdlAudio, TheTuneKeepsNoThreadsOfItsOwn) {
@@ -458,7 +465,7 @@ TEST_F(SdlAudio, TheTuneKeepsNoThreadsOfItsOwn) {
                 others.push_back(name);
             }
         }
-        EXPECT_EQ(others.size(), 2u) << "the test's thread and the keeper";
+        EXPECT_EQ(others.size(), 2u + kSanitizerThreads) << "the test's thread and the platform's";
         host::sdl::Shutdown();
     }
 }
