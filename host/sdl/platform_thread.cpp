@@ -23,8 +23,8 @@ struct Timed {
 };
 
 struct Queue {
-    // Guards the fields below; held only to add or take a task or an alarm,
-    // never while one runs.
+    // Guards the fields below; held only to add or take a task, never while
+    // one runs.
     std::mutex mutex;
     std::condition_variable wake;   // the platform thread's: a task, an alarm or the end
     std::condition_variable ended;  // Stop's: the thread has ended
