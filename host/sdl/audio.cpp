@@ -10,6 +10,7 @@
 #include "host/sdl/tune_length.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -529,6 +530,12 @@ void LoadTune() {
     sound.tuneName = name;
     sound.warmedUp = true;  // the tune has brought the font in
     FreeWarmUp();
+    // Loading the font leaves memory that is free but still held by the
+    // allocator, between blocks the tune keeps; how much depends on whether
+    // the warm-up or the tune brought the font in. Given back here, once a
+    // run, so that the memory a player's game keeps does not depend on when
+    // the game started.
+    malloc_trim(0);
     PlayWantedTune();
 }
 

@@ -27,6 +27,11 @@
 //         shutdown, after which the process ends at once, as the game does;
 //         and every call into SLOWLIB must have come from one thread, not
 //         the main one. Exit 0 when so.
+//     audio_load_probe memory-after-tune WAVE TUNE MS
+//         plays WAVE as start-up does, opens and plays TUNE MS milliseconds
+//         after the device opened (the sound font is brought in by the
+//         warm-up a second after it, or by the tune before that), closes it
+//         as a game's end does, and prints the resident memory in KiB.
 //     audio_load_probe huge-files WAVE TUNE
 //         plays WAVE as start-up does and opens and plays TUNE as two
 //         games do; the process's peak memory must stay far below the
@@ -80,13 +85,14 @@ bool SignalsEndTheProcess() {
     return ok;
 }
 
-// The process's peak resident memory in KiB, from /proc/self/status.
-long PeakKiB() {
+// A figure of /proc/self/status in KiB ("VmHWM:", the peak resident memory;
+// "VmRSS:", the resident memory now).
+long StatusKiB(const std::string& key) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
+        if (line.rfind(key, 0) == 0) {
+            return std::stol(line.substr(key.size()));
         }
     }
     return -1;
@@ -243,6 +249,23 @@ int main(int argc, char** argv) {
         host::sdl::Shutdown();
         return returned ? 0 : 1;
     }
+    if (mode == "memory-after-tune" && argc == 5) {
+        const std::string tune = argv[3];
+        host::sdl::SetIdleBeforeRestForTesting(3600 * 1000);
+        host::sdl::PlayWave(argv[2]);
+        host::sdl::WaitForDeviceForTesting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(argv[4])));
+        host::sdl::SendMusicCommand("open " + tune);
+        host::sdl::SendMusicCommand("play " + tune);
+        host::sdl::SendMusicCommand("close " + tune);
+        // Every command so far has been carried out once a wave played after
+        // them has its device.
+        host::sdl::PlayWave(argv[2]);
+        host::sdl::WaitForDeviceForTesting();
+        std::printf("%ld\n", StatusKiB("VmRSS:"));
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
     if (mode == "gated" && argc == 7) {
         return Gated(argc, argv);
     }
@@ -256,7 +279,7 @@ int main(int argc, char** argv) {
             host::sdl::SendMusicCommand("close " + tune);
         }
         host::sdl::Shutdown();  // waits for any load in the background
-        const long peak = PeakKiB();
+        const long peak = StatusKiB("VmHWM:");
         if (peak < 0 || peak > 256 * 1024) {
             std::fprintf(stderr, "peak memory %ld KiB\n", peak);
             return 1;

@@ -643,6 +643,27 @@ TEST_F(SdlAudio, AStalledLibraryHoldsNeitherTheWindowNorTheEnd) {
     }
 }
 
+// The memory the tune's load leaves does not depend on when the first game
+// starts: whether the warm-up a second after the start-up sound brought the
+// sound font in, or the tune's own load did.
+TEST_F(SdlAudio, MemoryAfterTheTuneDoesNotDependOnWhenTheGameStarts) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps memory of its own";
+#endif
+    long kib[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const char* delay = k == 0 ? "0" : "2000";
+        SCOPED_TRACE(delay);
+        const Run run = Probe({"memory-after-tune", (kData / "Sound4.wav").string(),
+                               (kData / "Pulzan32.mid").string(), delay});
+        ASSERT_EQ(run.status, 0) << run.output;
+        kib[k] = std::atol(
+            run.output.substr(run.output.find_last_of('\n', run.output.size() - 2) + 1).c_str());
+        ASSERT_GT(kib[k], 0) << run.output;
+    }
+    EXPECT_LE(std::labs(kib[1] - kib[0]), 1024) << kib[0] << " KiB, " << kib[1] << " KiB";
+}
+
 // Sound files far larger than ours are never read, so the process stays
 // small, in start-up and in two games.
 TEST_F(SdlAudio, HugeSoundFilesAreNotRead) {
