@@ -617,6 +617,9 @@ void Take(const Report& report) {
         return;  // for a Start since stopped
     }
     state.started = report.started;
+    if (!report.pump && !report.started) {
+        state.sdlAsked = false;  // SDL did not start: the next device change tries again
+    }
     if (report.pump) {
         state.reading = false;
         ++state.pumps;
