@@ -4,15 +4,18 @@
 
 #include "host/sdl/audio.h"
 
+#include "host/sdl/platform_thread.h"
 #include "host/sdl/sdl_library.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "host/sdl/tune_length.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -23,38 +26,41 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace host::sdl {
 namespace {
 
-// The sound libraries are loaded and the device is opened at the first sound
-// that is really played, so a player who keeps sounds off never loads or
-// starts the audio system. Both are done by the keeper thread, never on the
-// window thread: loading the libraries and starting SDL's audio take tens of
-// milliseconds, which would hold up the window's first frames; the program
-// has the keeper wait until its first frame is on the screen, so that it
-// does not take a core from it either. A sound asked for meanwhile waits for
+// Everything below runs on the platform thread (platform_thread.h), the
+// one thread that calls SDL and SDL_mixer: the calls of the window thread
+// only post the work there and return. The sound libraries are loaded and
+// the device is opened at the first sound that is really played, so a
+// player who keeps sounds off never loads or starts the audio system; the
+// program holds that back until its first frame is on the screen, so that
+// it does not take a core from it. A sound asked for meanwhile waits for
 // the device and plays as soon as it is open. A failure to load them or to
 // open the device is remembered until Shutdown: later sounds are dropped at
 // once instead of trying again on every step of the game.
 //
 // Once open, the device rests (is closed) when nothing has played for a
 // short while, so that its thread does not wake dozens of times a second
-// for silence; the next sound has the keeper open it again, which takes a
-// few milliseconds, within the 25 ms in which a sound should start.
+// for silence; the next sound opens it again, which takes a few
+// milliseconds, within the 25 ms in which a sound should start. The mixer
+// tells when a sound or the tune has finished; the platform thread wakes
+// for that, for a task, or for a moment it has computed (the hold's end,
+// the font's warm-up, the tune's end, the rest), and never to look around.
 enum class Device { Closed, Starting, Open, Resting, Failed };
 
-// The device rests once nothing has played for this long, as the keeper
-// sees it on its rounds. Longer than the pause between two fall steps, so
-// that the ticks of a game without music keep it open.
+// The device rests once nothing has played for this long. Longer than the
+// pause between two fall steps, so that the ticks of a game without music
+// keep it open.
 constexpr std::chrono::milliseconds kIdleBeforeRest{2000};
-constexpr std::chrono::milliseconds kIdleCheck{500};
 // The sound font is brought in this long after the device first opened:
 // after the start-up sound, once the window is up and drawn, and long before
 // a player has reached for the first game's key. Loading it with the device
@@ -68,8 +74,12 @@ constexpr std::chrono::milliseconds kLongestHold{2000};
 // and on a machine of two cores the libraries' load, begun at once, took
 // the processor from them (the window showed 7 ms later, measured on Xvfb).
 constexpr std::chrono::milliseconds kAfterFirstFrame{20};
+// Shutdown waits this long for the platform thread to free what it holds,
+// then lets the program end without it: a stalled sound server or library
+// must not keep a closed game on the screen.
+constexpr std::chrono::milliseconds kShutdownBound{1000};
 
-using Clock = std::chrono::steady_clock;
+using Clock = platform::Clock;
 
 struct Sound {
     Device device = Device::Closed;
@@ -85,9 +95,7 @@ struct Sound {
     std::map<std::string, Mix_Chunk*> waves;
     Mix_Chunk* fallback = nullptr;  // the default sound, built at first need
     // The tune, loaded once and kept for the run: a close stops it, and the
-    // next game's open finds it loaded. Loading it builds a synthesizer and
-    // reads the sound font, tens of milliseconds, so it is done by the
-    // keeper thread, never on the window thread.
+    // next game's open finds it loaded.
     Mix_Music* tune = nullptr;
     std::string tuneName;  // the path as the open command gave it
     // The file's bytes the tune was loaded from, kept for as long as the
@@ -98,38 +106,43 @@ struct Sound {
     // playing for two seconds after its last note.
     double tuneSeconds = -1;
     Clock::time_point tuneStarted;
-    std::string wanted;  // the tune the last open or play named, loaded or not
-    // A silent tune loaded by the keeper a while after the device first
-    // opens, unless a tune has been asked for by then: it brings the sound
-    // font into memory (FluidSynth keeps the samples for the next
-    // synthesizer that loads the font), so that the tune's own load takes
-    // less. Freed once the tune is loaded.
+    bool replayAtEnd = false;  // a play came in the tune's second half: again at its end
+    std::string wanted;        // the tune the last open or play named, loaded or not
+    // A silent tune loaded a while after the device first opens, unless a
+    // tune has been asked for by then: it brings the sound font into memory
+    // (FluidSynth keeps the samples for the next synthesizer that loads the
+    // font), so that the tune's own load takes less. Freed once the tune is
+    // loaded.
     Mix_Music* warmUp = nullptr;
     bool warmedUp = false;
     Clock::time_point warmUpDue;
     bool playWanted = false;         // a play waits for the tune's load
     std::set<std::string> unusable;  // tunes that failed to load: not read again
-    Clock::time_point lastBusy;      // when something last played
-    bool stopping = false;           // the keeper is asked to end
-    // Until then the keeper neither loads the libraries nor opens the device
+    Clock::time_point lastBusy;      // when something last played or finished
+    // Until then the libraries are not loaded nor the device opened
     // (HoldUntilFirstFrame).
     Clock::time_point heldUntil;
-    bool awaitingFirstFrame = false;
-    std::chrono::milliseconds idleBeforeRest = kIdleBeforeRest;
+    // Told once the device asked for is open or has failed (tests).
+    std::vector<platform::Task> onDeviceSettled;
 };
 
-struct State : Sound {
-    // Guards every field and every call into the libraries, from the window
-    // thread and the keeper alike; only the keeper's load of a tune runs
-    // without it, and the device is not closed while a tune waits to load.
+// Touched on the platform thread only. Never destroyed: the thread may
+// still run when the process ends.
+Sound& sound = *new Sound;
+
+// What the window thread may read: set under this lock, which is never held
+// across a call into the libraries.
+struct Published {
     std::mutex mutex;
-    std::condition_variable wake;  // the keeper's: a tune to load, or stop
-    std::thread keeper;
+    bool awaitingFirstFrame = false;
 };
+Published& published = *new Published;
 
-// Never destroyed: the keeper may still wait on it when the process ends
-// without Shutdown.
-State& state = *new State;
+std::atomic<int> idleBeforeRestMs{static_cast<int>(kIdleBeforeRest.count())};
+
+std::chrono::milliseconds IdleBeforeRest() {
+    return std::chrono::milliseconds(idleBeforeRestMs.load());
+}
 
 constexpr int kChannel = 0;  // waves share one channel: the next cuts off the last
 // The game plays seven wave files; a caller with more names than this starts
@@ -140,11 +153,6 @@ constexpr char kSoundFontDir[] = "/usr/share/sounds/sf2";
 // most, and a file of gigabytes in their place would hold the game and its
 // memory while it is read.
 constexpr std::uintmax_t kMaxSoundFileBytes = 8u << 20;
-// A play command from a second before the tune's length has passed since it
-// started, or after its end while the synthesizer still counts it as
-// playing, starts it again: the game plays it again when it has played its
-// length, by a clock of its own.
-constexpr std::chrono::milliseconds kTuneEndSlack{1000};
 
 bool IsFile(const std::string& path) {
     std::error_code ec;
@@ -197,7 +205,7 @@ bool ReadSoundFile(const std::string& path, std::string& bytes) {
 // A file's bytes for the mixer to read; they must outlive what it makes of
 // them while it reads.
 SDL_RWops* InMemory(const std::string& bytes) {
-    return state.lib->SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return sound.lib->SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 // FluidSynth needs a General MIDI sound font: the Debian one when it is there,
@@ -227,19 +235,31 @@ void ChooseSoundFont(const sdl::Library& lib) {
 
 // The device takes the mix in buffers of this many frames: 23 ms at 44.1 kHz.
 // A new sound starts in the next buffer the mixer fills, on average half a
-// buffer after the call; the audio thread wakes once per buffer. Shorter
+// buffer after the call; SDL's audio thread wakes once per buffer. Shorter
 // buffers would start sounds sooner but wake that thread more often and
 // leave the synthesizer less room before the device runs dry on a busy
 // machine; at this size a sound starts well within 25 ms.
 constexpr int kBufferFrames = 1024;
 
-void Keep();
+void Review();
 
-// Asks the keeper to open the device, or to wake it from its rest, unless it
-// is open or opening already. False once it has failed. The caller holds the
-// mutex.
+// A wave or the tune has finished: told by the mixer on SDL's audio thread,
+// which may call nothing of the mixer's, so it only posts the news here.
+void Finished() {
+    sound.lastBusy = Clock::now();
+    Review();
+}
+void ChannelFinished(int) {
+    platform::Post(Finished);
+}
+void MusicFinished() {
+    platform::Post(Finished);
+}
+
+// Asks for the device to be opened, or woken from its rest, unless it is
+// open or opening already. False once it has failed.
 bool RequestDevice() {
-    switch (state.device) {
+    switch (sound.device) {
         case Device::Open:
         case Device::Starting:
             return true;
@@ -249,59 +269,58 @@ bool RequestDevice() {
         case Device::Resting:
             break;
     }
-    state.device = Device::Starting;
-    if (!state.keeper.joinable()) {
-        state.keeper = std::thread(Keep);
-    }
-    state.wake.notify_all();
+    sound.device = Device::Starting;
     return true;
 }
 
-// Loads the libraries and starts SDL's audio when `lib` is null, and opens
-// the device; run by the keeper without the mutex, while nothing else calls
-// into the libraries. Leaves `lib` set once they are loaded and `audioUp`
-// once SDL's audio has started, whether or not the device opened.
-bool StartDevice(const sdl::Library*& lib, bool& audioUp) {
-    if (lib == nullptr) {
-        lib = sdl::Load();
-        if (lib == nullptr) {
+// Loads the libraries and starts SDL's audio the first time, and opens the
+// device. Leaves `lib` set once they are loaded and `audioUp` once SDL's
+// audio has started, whether or not the device opened.
+bool StartDevice() {
+    if (sound.lib == nullptr) {
+        sound.lib = sdl::Load();
+        if (sound.lib == nullptr) {
             return false;
         }
     }
-    const bool first = !audioUp;
+    const sdl::Library& lib = *sound.lib;
+    const bool first = !sound.audioUp;
     if (first) {
         // SDL's audio brings up its event system, which by default takes over
         // SIGINT and SIGTERM and turns them into quit events that nobody here
         // reads: the game could then no longer be ended by either.
-        lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (lib->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        lib.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (lib.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             return false;
         }
     }
     // Closing the device forgets the sound font; it is given again each time.
-    ChooseSoundFont(*lib);
-    if (lib->Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+    ChooseSoundFont(lib);
+    if (lib.Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         if (first) {
-            lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
         return false;
     }
     if (first) {
-        lib->Mix_Init(MIX_INIT_MID);
-        audioUp = true;
+        lib.Mix_Init(MIX_INIT_MID);
+        sound.audioUp = true;
     }
-    lib->Mix_AllocateChannels(1);
+    lib.Mix_AllocateChannels(1);
+    lib.Mix_ChannelFinished(ChannelFinished);
+    lib.Mix_HookMusicFinished(MusicFinished);
     return true;
 }
 
 // Closes the device until the next sound. Kept waves and the kept tune
 // stay: the device opens again with the same format, which they were made
-// for. The caller holds the mutex, and no tune is being loaded.
+// for.
 void RestDevice() {
-    state.lib->Mix_HaltChannel(-1);
-    state.lib->Mix_HaltMusic();
-    state.lib->Mix_CloseAudio();
-    state.device = Device::Resting;
+    sound.lib->Mix_HaltChannel(-1);
+    sound.lib->Mix_HaltMusic();
+    sound.lib->Mix_CloseAudio();
+    sound.device = Device::Resting;
+    sound.replayAtEnd = false;
 }
 
 void PutLE(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
@@ -313,8 +332,8 @@ void PutLE(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
 // The default sound, for a wave file that cannot be played: two short soft
 // notes falling a fourth, made here as a wave file in memory.
 Mix_Chunk* Fallback() {
-    if (state.fallback != nullptr) {
-        return state.fallback;
+    if (sound.fallback != nullptr) {
+        return sound.fallback;
     }
     constexpr int kRate = 22050;
     constexpr double kPi = 3.14159265358979323846;
@@ -359,43 +378,43 @@ Mix_Chunk* Fallback() {
         const auto s = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
         PutLE(wav, static_cast<std::uint16_t>(s), 2);
     }
-    state.fallback = state.lib->Mix_LoadWAV_RW(
-        state.lib->SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    return state.fallback;
+    sound.fallback = sound.lib->Mix_LoadWAV_RW(
+        sound.lib->SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    return sound.fallback;
 }
 
 // Frees every kept wave; the channel must be halted.
 void ForgetWaves() {
-    for (auto& [path, chunk] : state.waves) {
+    for (auto& [path, chunk] : sound.waves) {
         if (chunk != nullptr) {
-            state.lib->Mix_FreeChunk(chunk);
+            sound.lib->Mix_FreeChunk(chunk);
         }
     }
-    state.waves.clear();
+    sound.waves.clear();
 }
 
 // The decoded wave of a path, read at its first play; the default sound for
 // a file that cannot be played. Only a regular file within the bound is
-// opened: a FIFO in its place would block the game until somebody wrote to
-// it, and a huge file would be read whole.
+// opened: a FIFO in its place would block until somebody wrote to it, and a
+// huge file would be read whole.
 Mix_Chunk* Wave(const std::string& path) {
-    auto it = state.waves.find(path);
-    if (it == state.waves.end()) {
-        if (state.waves.size() >= kMaxWaves) {
+    auto it = sound.waves.find(path);
+    if (it == sound.waves.end()) {
+        if (sound.waves.size() >= kMaxWaves) {
             ForgetWaves();
         }
         std::string bytes;
         Mix_Chunk* chunk =
-            ReadSoundFile(path, bytes) ? state.lib->Mix_LoadWAV_RW(InMemory(bytes), 1) : nullptr;
-        it = state.waves.emplace(path, chunk).first;
+            ReadSoundFile(path, bytes) ? sound.lib->Mix_LoadWAV_RW(InMemory(bytes), 1) : nullptr;
+        it = sound.waves.emplace(path, chunk).first;
     }
     return it->second != nullptr ? it->second : Fallback();
 }
 
 // True when a tune the game named is still to be loaded.
 bool TuneToLoad() {
-    return !state.wanted.empty() && state.wanted != state.tuneName &&
-           state.unusable.count(state.wanted) == 0;
+    return !sound.wanted.empty() && sound.wanted != sound.tuneName &&
+           sound.unusable.count(sound.wanted) == 0;
 }
 
 // The smallest MIDI tune: one track that ends at once.
@@ -404,174 +423,279 @@ constexpr unsigned char kSilentTune[] = {
     'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xff, 0x2f, 0};          // its end, at once
 
 void FreeWarmUp() {
-    if (state.warmUp != nullptr) {
-        state.lib->Mix_FreeMusic(state.warmUp);
-        state.warmUp = nullptr;
+    if (sound.warmUp != nullptr) {
+        sound.lib->Mix_FreeMusic(sound.warmUp);
+        sound.warmUp = nullptr;
     }
 }
 
 // Starts a wave on its channel, cutting off the one before; the device is
-// open and the caller holds the mutex.
+// open.
 void StartWave(const std::string& path) {
-    state.lib->Mix_HaltChannel(kChannel);
+    sound.lib->Mix_HaltChannel(kChannel);
     Mix_Chunk* chunk = Wave(path);
     if (chunk != nullptr) {
-        state.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);
-        state.lastBusy = Clock::now();
+        sound.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);
+        sound.lastBusy = Clock::now();
     }
 }
 
-// Starts the loaded tune, unless it still plays and a second or more of it
-// is left; the device is open and the caller holds the mutex.
-void StartTune() {
+// Starts the loaded tune from its beginning; the device is open.
+void StartTuneNow() {
+    sound.lib->Mix_PlayMusic(sound.tune, 0);
+    sound.tuneStarted = sound.lastBusy = Clock::now();
+    sound.replayAtEnd = false;
+}
+
+// When the tune has played its length, by the file.
+Clock::time_point TuneEnd() {
+    return sound.tuneStarted + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(sound.tuneSeconds));
+}
+
+// A play of the loaded tune; the device is open. The game plays it again
+// each time it has played its length by a clock of its own, which may run
+// ahead of the tune by however long the tune took to start. So a play in
+// the second half of the tune starts it again at its end, seamlessly; a
+// play after its length (while the synthesizer lets its last notes ring)
+// starts it at once; a play in its first half is the one that started it,
+// and changes nothing.
+void PlayTune() {
     const auto now = Clock::now();
-    const bool atItsEnd =
-        state.tuneSeconds >= 0 &&
-        now - state.tuneStarted >= std::chrono::duration<double>(state.tuneSeconds) - kTuneEndSlack;
-    if (state.lib->Mix_PlayingMusic() == 0 || atItsEnd) {
-        state.lib->Mix_PlayMusic(state.tune, 0);
-        state.tuneStarted = now;
+    if (sound.lib->Mix_PlayingMusic() == 0) {
+        StartTuneNow();
+        return;
     }
-    state.lastBusy = now;
+    if (sound.tuneSeconds >= 0) {
+        const std::chrono::duration<double> played = now - sound.tuneStarted;
+        if (played.count() >= sound.tuneSeconds) {
+            StartTuneNow();
+        } else if (played.count() >= sound.tuneSeconds / 2) {
+            sound.replayAtEnd = true;
+        }
+    }
+    sound.lastBusy = now;
 }
 
-// Starts the loaded tune when a play waits for it; the device is open and
-// the caller holds the mutex.
+// Starts the loaded tune when a play waits for it; the device is open.
 void PlayWantedTune() {
-    if (state.playWanted && state.tune != nullptr && state.tuneName == state.wanted) {
-        state.playWanted = false;
-        StartTune();
+    if (sound.playWanted && sound.tune != nullptr && sound.tuneName == sound.wanted) {
+        sound.playWanted = false;
+        PlayTune();
     }
 }
 
-// The keeper thread: opens the device when a sound asks for it and plays
-// what waited for it, brings the sound font in once start-up has settled,
-// loads the tune the game asks for, and rests the device once nothing has
-// played for a while. It sleeps while the device is closed or resting and
-// nothing is asked of it. Only the keeper opens and closes the device, so it
-// stays open while the keeper loads.
-void Keep() {
-    std::unique_lock lock(state.mutex);
-    while (!state.stopping) {
-        if (state.device == Device::Starting && Clock::now() < state.heldUntil) {
-            state.wake.wait_until(lock, state.heldUntil);
-            continue;
-        }
-        if (state.device == Device::Starting) {
-            const sdl::Library* lib = state.lib;
-            bool audioUp = state.audioUp;
-            lock.unlock();
-            const bool open = StartDevice(lib, audioUp);
-            lock.lock();
-            state.lib = lib;
-            state.audioUp = audioUp;
-            state.wake.notify_all();  // for whoever waits for the device
-            if (!open) {
-                state.device = Device::Failed;
-                state.waveWanted.clear();
-                state.playWanted = false;
-                continue;
-            }
-            state.device = Device::Open;
-            state.lastBusy = Clock::now();
-            if (state.warmUpDue == Clock::time_point{}) {
-                state.warmUpDue = state.lastBusy + kSettleBeforeFont;
-            }
-            if (!state.waveWanted.empty()) {
-                StartWave(state.waveWanted);
-                state.waveWanted.clear();
-            }
-            PlayWantedTune();
-            continue;
-        }
-        if (state.device == Device::Open && !state.warmedUp && state.tune == nullptr &&
-            !TuneToLoad() && Clock::now() >= state.warmUpDue) {
-            state.warmedUp = true;
-            lock.unlock();
-            Mix_Music* warmUp = state.lib->Mix_LoadMUS_RW(
-                state.lib->SDL_RWFromConstMem(kSilentTune, sizeof kSilentTune), 1);
-            lock.lock();
-            state.warmUp = warmUp;
-            continue;
-        }
-        if (state.device == Device::Open && TuneToLoad()) {
-            const std::string name = state.wanted;
-            lock.unlock();
-            // Read once: the synthesizer loads these bytes, and the tune's
-            // length is read from the same ones.
-            auto bytes = std::make_unique<std::string>();
-            Mix_Music* tune = ReadSoundFile(name, *bytes)
-                                  ? state.lib->Mix_LoadMUS_RW(InMemory(*bytes), 1)
-                                  : nullptr;
-            const double seconds = tune != nullptr ? TuneSeconds(*bytes) : -1;
-            lock.lock();
-            if (tune == nullptr) {
-                state.unusable.insert(name);
-            } else {
-                if (state.tune != nullptr) {
-                    state.lib->Mix_HaltMusic();
-                    state.lib->Mix_FreeMusic(state.tune);
-                }
-                state.tune = tune;
-                state.tuneBytes = std::move(bytes);
-                state.tuneName = name;
-                state.tuneSeconds = seconds;
-                state.warmedUp = true;  // the tune has brought the font in
-                FreeWarmUp();
-            }
-            if (state.wanted == name) {
-                if (tune == nullptr) {
-                    state.playWanted = false;
-                }
-                PlayWantedTune();
-            }
-            continue;
-        }
-        if (state.device != Device::Open) {
-            state.wake.wait(lock);
-            continue;
-        }
-        auto check = std::min(kIdleCheck, state.idleBeforeRest);
-        if (!state.warmedUp) {
-            const auto untilFont = std::chrono::duration_cast<std::chrono::milliseconds>(
-                state.warmUpDue - Clock::now());
-            check = std::max(std::chrono::milliseconds(1), std::min(check, untilFont));
-        }
-        state.wake.wait_for(lock, check);
-        if (state.stopping || state.device != Device::Open || TuneToLoad()) {
-            continue;
-        }
-        const auto now = Clock::now();
-        if (state.lib->Mix_Playing(-1) != 0 || state.lib->Mix_PlayingMusic() != 0) {
-            state.lastBusy = now;
-        } else if (now - state.lastBusy >= state.idleBeforeRest) {
-            RestDevice();
-        }
+// Opens the device asked for, once the hold is over, and plays what waited.
+void OpenDevice() {
+    const bool open = StartDevice();
+    for (auto& told : std::exchange(sound.onDeviceSettled, {})) {
+        told();
     }
-    // SDL keeps an error text for each thread that calls it, and frees it
-    // when the thread ends only for threads SDL started itself.
-    if (state.lib != nullptr) {
-        state.lib->SDL_TLSCleanup();
+    if (!open) {
+        sound.device = Device::Failed;
+        sound.waveWanted.clear();
+        sound.playWanted = false;
+        return;
+    }
+    sound.device = Device::Open;
+    sound.lastBusy = Clock::now();
+    if (sound.warmUpDue == Clock::time_point{}) {
+        sound.warmUpDue = sound.lastBusy + kSettleBeforeFont;
+    }
+    if (!sound.waveWanted.empty()) {
+        StartWave(std::exchange(sound.waveWanted, {}));
+    }
+    PlayWantedTune();
+}
+
+// Loads the tune the game named, from one read of its file: the synthesizer
+// loads these bytes, and the tune's length is read from the same ones.
+void LoadTune() {
+    const std::string name = sound.wanted;
+    auto bytes = std::make_unique<std::string>();
+    Mix_Music* tune =
+        ReadSoundFile(name, *bytes) ? sound.lib->Mix_LoadMUS_RW(InMemory(*bytes), 1) : nullptr;
+    if (tune == nullptr) {
+        sound.unusable.insert(name);
+        sound.playWanted = false;
+        return;
+    }
+    if (sound.tune != nullptr) {
+        sound.lib->Mix_HaltMusic();
+        sound.lib->Mix_FreeMusic(sound.tune);
+    }
+    sound.tune = tune;
+    sound.tuneSeconds = TuneSeconds(*bytes);
+    sound.tuneBytes = std::move(bytes);
+    sound.tuneName = name;
+    sound.warmedUp = true;  // the tune has brought the font in
+    FreeWarmUp();
+    // Loading the font leaves memory that is free but still held by the
+    // allocator, between blocks the tune keeps; how much depends on whether
+    // the warm-up or the tune brought the font in. Given back here, once a
+    // run, so that the memory a player's game keeps does not depend on when
+    // the game started.
+    malloc_trim(0);
+    PlayWantedTune();
+}
+
+// Whether a wave or the tune sounds; the device is open.
+bool Playing() {
+    return sound.lib->Mix_Playing(-1) != 0 || sound.lib->Mix_PlayingMusic() != 0;
+}
+
+// Sets the alarm for the next moment that asks for something, if any.
+void Schedule() {
+    if (sound.device == Device::Starting) {
+        platform::SetAlarm(platform::Alarm::Sound, sound.heldUntil, Review);
+        return;
+    }
+    if (sound.device != Device::Open) {
+        platform::ClearAlarm(platform::Alarm::Sound);
+        return;
+    }
+    std::optional<Clock::time_point> next;
+    const auto consider = [&next](Clock::time_point t) {
+        if (!next || t < *next) {
+            next = t;
+        }
+    };
+    if (!sound.warmedUp && sound.tune == nullptr) {
+        consider(sound.warmUpDue);
+    }
+    if (sound.replayAtEnd) {
+        consider(TuneEnd());
+    }
+    if (!Playing()) {
+        consider(sound.lastBusy + IdleBeforeRest());
+    }
+    // While something plays, the mixer tells when it has finished.
+    if (next) {
+        platform::SetAlarm(platform::Alarm::Sound, *next, Review);
+    } else {
+        platform::ClearAlarm(platform::Alarm::Sound);
     }
 }
 
-// Names the tune for the keeper to load, unless it is loaded already or
-// cannot be. False when it will not play: missing, too large, or failed to
-// load before. A missing tune fails before the device is touched.
+// Does what is due: opens the device once the hold is over, loads the tune
+// asked for, brings the font in, starts the tune again at its end, rests
+// the device; then sets the alarm for what comes next. Run after every
+// command and at every alarm.
+void Review() {
+    if (sound.device == Device::Starting && Clock::now() >= sound.heldUntil) {
+        OpenDevice();
+    }
+    if (sound.device == Device::Open && TuneToLoad()) {
+        LoadTune();
+    }
+    if (sound.device == Device::Open && !sound.warmedUp && sound.tune == nullptr &&
+        Clock::now() >= sound.warmUpDue) {
+        sound.warmedUp = true;
+        sound.warmUp = sound.lib->Mix_LoadMUS_RW(
+            sound.lib->SDL_RWFromConstMem(kSilentTune, sizeof kSilentTune), 1);
+    }
+    if (sound.device == Device::Open && sound.replayAtEnd && sound.tune != nullptr &&
+        (sound.lib->Mix_PlayingMusic() == 0 || Clock::now() >= TuneEnd())) {
+        StartTuneNow();
+    }
+    if (sound.device == Device::Open && !Playing() &&
+        Clock::now() - sound.lastBusy >= IdleBeforeRest()) {
+        RestDevice();
+    }
+    Schedule();
+}
+
+// Names the tune to load, unless it is loaded already or cannot be. False
+// when it will not play: missing, too large, or failed to load before. A
+// missing tune fails before the device is touched.
 bool OpenTune(const std::string& name) {
-    if (state.tune != nullptr && state.tuneName == name) {
-        state.wanted = name;
+    if (sound.tune != nullptr && sound.tuneName == name) {
+        sound.wanted = name;
         return RequestDevice();
     }
-    if (state.unusable.count(name) != 0 || !Readable(name) || !RequestDevice()) {
+    if (sound.unusable.count(name) != 0 || !Readable(name) || !RequestDevice()) {
         return false;
     }
-    if (state.wanted != name) {
-        state.playWanted = false;
+    if (sound.wanted != name) {
+        sound.playWanted = false;
     }
-    state.wanted = name;
-    state.wake.notify_all();
+    sound.wanted = name;
     return true;
+}
+
+void WaveCommand(const std::string& path) {
+    if (!RequestDevice()) {
+        return;
+    }
+    if (sound.device == Device::Open) {
+        StartWave(path);
+    } else {
+        sound.waveWanted = path;  // played once the device is open
+    }
+}
+
+// The tune plays once per play command (see PlayTune). Play of a tune that
+// is not open opens it first; when it is still being loaded, it starts as
+// soon as it is. Close stops it and keeps it loaded.
+void MusicCommand(const std::string& word, const std::string& name) {
+    if (word == "open") {
+        OpenTune(name);
+    } else if (word == "play") {
+        if (!OpenTune(name)) {
+            return;
+        }
+        if (sound.tune == nullptr || sound.tuneName != name || sound.device != Device::Open) {
+            sound.playWanted = true;  // played once loaded and open
+        } else {
+            PlayTune();
+        }
+    } else if (word == "close") {
+        if (sound.wanted == name) {
+            sound.playWanted = false;
+        }
+        if (sound.tune != nullptr && sound.tuneName == name && sound.device == Device::Open) {
+            sound.replayAtEnd = false;
+            sound.lib->Mix_HaltMusic();
+        }
+    }
+}
+
+// Frees everything, closes the device and SDL's audio, and forgets all
+// (the rest's test setting apart); the next sound starts afresh.
+void TearDown() {
+    if (sound.audioUp) {
+        const sdl::Library& lib = *sound.lib;
+        lib.Mix_ChannelFinished(nullptr);
+        lib.Mix_HookMusicFinished(nullptr);
+        if (sound.device == Device::Open) {
+            lib.Mix_HaltChannel(-1);
+            lib.Mix_HaltMusic();
+        }
+        if (sound.tune != nullptr) {
+            lib.Mix_FreeMusic(sound.tune);
+        }
+        FreeWarmUp();
+        ForgetWaves();
+        if (sound.fallback != nullptr) {
+            lib.Mix_FreeChunk(sound.fallback);
+        }
+        if (sound.device == Device::Open) {
+            lib.Mix_CloseAudio();
+        }
+        lib.Mix_Quit();
+        lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    for (auto& told : std::exchange(sound.onDeviceSettled, {})) {
+        told();
+    }
+    platform::ClearAlarm(platform::Alarm::Sound);
+    const sdl::Library* lib = sound.lib;
+    sound = Sound{};
+    // SDL keeps an error text for each thread that calls it, and frees it
+    // when the thread ends only for threads SDL started itself.
+    if (lib != nullptr) {
+        lib->SDL_TLSCleanup();
+    }
 }
 
 // Splits a command into its lower-case word and the path after it, with the
@@ -605,110 +729,77 @@ bool Parse(const std::string& cmd, std::string& word, std::string& path) {
 }  // namespace
 
 void PlayWave(const std::string& path) {
-    std::lock_guard lock(state.mutex);
-    if (!RequestDevice()) {
-        return;
-    }
-    if (state.device == Device::Open) {
-        StartWave(path);
-    } else {
-        state.waveWanted = path;  // played by the keeper once the device is open
-    }
+    platform::Post([path] {
+        WaveCommand(path);
+        Review();
+    });
 }
 
-// The tune plays once per play command. A play command while it still sounds
-// lets it go on; in its last second or once it has ended, play starts it
-// again from the beginning.
-// Play of a tune that is not open opens it first; when it is still being
-// loaded, it starts as soon as it is. Close stops it and keeps it loaded.
 void SendMusicCommand(const std::string& cmd) {
     std::string word, name;
     if (!Parse(cmd, word, name)) {
         return;
     }
-    std::lock_guard lock(state.mutex);
-    if (word == "open") {
-        OpenTune(name);
-    } else if (word == "play") {
-        if (!OpenTune(name)) {
-            return;
-        }
-        if (state.tune == nullptr || state.tuneName != name || state.device != Device::Open) {
-            state.playWanted = true;  // played by the keeper once loaded and open
-        } else {
-            StartTune();
-        }
-    } else if (word == "close") {
-        if (state.wanted == name) {
-            state.playWanted = false;
-        }
-        if (state.tune != nullptr && state.tuneName == name && state.device == Device::Open) {
-            state.lib->Mix_HaltMusic();
-        }
-    }
+    platform::Post([word = std::move(word), name = std::move(name)] {
+        MusicCommand(word, name);
+        Review();
+    });
 }
 
 void Shutdown() {
-    std::unique_lock lock(state.mutex);
-    state.stopping = true;
-    state.wake.notify_all();
-    lock.unlock();
-    if (state.keeper.joinable()) {
-        state.keeper.join();  // after a load it may be in
-    }
-    lock.lock();
-    if (state.audioUp) {
-        if (state.device == Device::Open) {
-            state.lib->Mix_HaltChannel(-1);
-            state.lib->Mix_HaltMusic();
-        }
-        if (state.tune != nullptr) {
-            state.lib->Mix_FreeMusic(state.tune);
-        }
-        FreeWarmUp();
-        ForgetWaves();
-        if (state.fallback != nullptr) {
-            state.lib->Mix_FreeChunk(state.fallback);
-        }
-        if (state.device == Device::Open) {
-            state.lib->Mix_CloseAudio();
-        }
-        state.lib->Mix_Quit();
-        state.lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    const auto idle = state.idleBeforeRest;
-    static_cast<Sound&>(state) = Sound{};
-    state.idleBeforeRest = idle;
+    platform::Stop(TearDown, kShutdownBound);
 }
 
 void HoldUntilFirstFrame() {
-    std::lock_guard lock(state.mutex);
-    state.heldUntil = Clock::now() + kLongestHold;
-    state.awaitingFirstFrame = true;
+    {
+        std::lock_guard lock(published.mutex);
+        published.awaitingFirstFrame = true;
+    }
+    const auto until = Clock::now() + kLongestHold;
+    platform::Post([until] { sound.heldUntil = until; });
 }
 
 void FirstFrameShown() {
-    std::lock_guard lock(state.mutex);
-    state.heldUntil = Clock::now() + kAfterFirstFrame;
-    state.awaitingFirstFrame = false;
-    state.wake.notify_all();
+    {
+        std::lock_guard lock(published.mutex);
+        published.awaitingFirstFrame = false;
+    }
+    platform::Post([] {
+        sound.heldUntil = Clock::now() + kAfterFirstFrame;
+        Review();
+    });
 }
 
 void SetIdleBeforeRestForTesting(int milliseconds) {
-    std::lock_guard lock(state.mutex);
-    state.idleBeforeRest =
-        milliseconds < 0 ? kIdleBeforeRest : std::chrono::milliseconds(milliseconds);
-    state.wake.notify_all();
+    idleBeforeRestMs = milliseconds < 0 ? static_cast<int>(kIdleBeforeRest.count()) : milliseconds;
 }
 
 void WaitForDeviceForTesting() {
-    std::unique_lock lock(state.mutex);
-    state.wake.wait(lock, [] { return state.device != Device::Starting; });
+    struct Told {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    auto told = std::make_shared<Told>();
+    const auto tell = [told] {
+        std::lock_guard lock(told->mutex);
+        told->done = true;
+        told->cv.notify_all();
+    };
+    platform::Post([tell] {
+        if (sound.device == Device::Starting) {
+            sound.onDeviceSettled.push_back(tell);
+        } else {
+            tell();
+        }
+    });
+    std::unique_lock lock(told->mutex);
+    told->cv.wait(lock, [&] { return told->done; });
 }
 
 bool AwaitingFirstFrameForTesting() {
-    std::lock_guard lock(state.mutex);
-    return state.awaitingFirstFrame;
+    std::lock_guard lock(published.mutex);
+    return published.awaitingFirstFrame;
 }
 
 }  // namespace host::sdl

@@ -4,8 +4,10 @@
 
 // Real sound for the game over SDL2_mixer: the wave call and the music
 // command strings, as free functions and as the platform's audio. Qt-free.
-// All calls come from the one window thread; a thread of its own loads the
-// tune and closes the device while nothing plays.
+// Each call only posts its work to the platform thread (platform_thread.h),
+// which alone calls the sound libraries, and returns at once: reading and
+// decoding the files, loading the libraries, opening and closing the device
+// and loading the tune never hold the caller.
 //
 // Nothing here reports a failure: a sound that cannot be played is dropped
 // (a wave file that cannot be read gives the default sound instead), and a
@@ -38,8 +40,10 @@ void HoldUntilFirstFrame();
 // Ends the hold shortly after: the window's first frame is out.
 void FirstFrameShown();
 
-// Closes the audio device if it was opened and frees what was kept; safe to
-// call always.
+// Closes the audio device if it was opened and frees what was kept, on the
+// platform thread, and waits for that about a second at most: a stalled
+// sound server or library never keeps the program from ending. Safe to
+// call always; a later sound starts afresh.
 void Shutdown();
 
 // The platform's audio over the calls above.

@@ -7,22 +7,39 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/sdl/pad_library.h"
+#include "host/sdl/platform_thread.h"
+
+// Two halves. The window's half runs on the thread of the Qt event loop:
+// it watches the device directory and the pads' device nodes, repeats a
+// held direction and calls the listener. The SDL half runs on the platform
+// thread (platform_thread.h), which alone calls SDL: it loads SDL, starts
+// and stops its game-controller subsystem, adds the mappings, opens and
+// closes the pads and reads their events. The window's half only posts work
+// to it, and the SDL half sends what it found back as a report through an
+// inbox, which the window's half takes in its own event loop. Neither ever
+// waits for the other, and the platform thread never calls Qt.
 
 namespace host::sdl::pad {
 namespace {
@@ -44,16 +61,39 @@ constexpr int kPollInterval = 16;
 // third of it, so that a stick resting near the edge does not chatter.
 constexpr int kStickPress = 16384;
 constexpr int kStickRelease = 10923;
-// A mappings file of SDL's own community database is well under this.
+// A mappings file of SDL's own community database is well under this, in
+// bytes and in the lines for this system. SDL adds each mapping in a time
+// that grows with the number it has, so the lines are bounded too: at this
+// many, a few tenths of a second on the platform thread.
 constexpr off_t kMaxMappings = 4 << 20;
+constexpr int kMaxMappingLines = 4000;
+
+// What the SDL half tells the window's half.
+struct Event {
+    enum Kind { Added, Removed, Pressed, Released } kind;
+    SDL_JoystickID pad = -1;
+    Input input = Input::Start;
+    std::string node;  // Added: the pad's device node, when SDL names one
+};
+
+struct Report {
+    long session = 0;   // the Start it answers
+    bool pump = false;  // the answer to a read of SDL's events
+    bool started = false;
+    std::vector<Event> events;
+
+    void Tell(Event::Kind kind, SDL_JoystickID pad, Input input = Input::Start,
+              std::string node = {}) {
+        events.push_back(Event{kind, pad, input, std::move(node)});
+    }
+};
+
+// --- the window's half -------------------------------------------------------
 
 struct Pad {
-    SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
     int fd = -1;
     std::unique_ptr<QSocketNotifier> node;
-    int x = 0, y = 0;  // the left stick
-    std::optional<Input> stick;
 };
 
 struct Held {
@@ -67,11 +107,16 @@ struct State {
     std::string devices = kDevices, sysfs = kSysfs;
     int repeatDelay = kRepeatDelay, repeatInterval = kRepeatInterval, settle = kSettle;
 
+    long session = 0;  // counts the Starts, to tell a report of an earlier one
+    bool active = false;
     int inotify = -1;
-    bool watchingParent = false;
+    int directoryWatch = -1;  // the device directory's watch, while it is there
+    int parentWatch = -1;     // its parent's, while it is missing
     std::unique_ptr<QSocketNotifier> changes;
-    const PadLibrary* lib = nullptr;
-    bool started = false;
+    bool sdlAsked = false;   // the SDL half was asked to start
+    bool started = false;    // and has
+    bool reading = false;    // a read of SDL's events is on its way
+    bool readAgain = false;  // another was asked for meanwhile
     std::vector<std::unique_ptr<Pad>> pads;
     std::unique_ptr<QTimer> poll, settleTimer, repeat;
     int settleLeft = 0;
@@ -84,8 +129,49 @@ State state;
 std::string testDevices = kDevices, testSysfs = kSysfs;
 int testRepeatDelay = kRepeatDelay, testRepeatInterval = kRepeatInterval, testSettle = kSettle;
 
-void Pump();
-void Added(int deviceIndex);
+// The reports on their way from the SDL half to the window's half: put in
+// under the lock, which is held for nothing else, and told through an
+// eventfd that the window's event loop watches. Neither is ever freed: a
+// report may be on its way at the end.
+struct Inbox {
+    std::mutex mutex;
+    std::vector<Report> reports;
+    int wake = -1;                        // the eventfd
+    QSocketNotifier* notifier = nullptr;  // on the thread of the first Start
+};
+Inbox& inbox = *new Inbox;
+
+void TakeAll();
+
+// --- the SDL half, on the platform thread ------------------------------------
+
+struct SdlPad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+    int x = 0, y = 0;  // the left stick
+    std::optional<Input> stick;
+};
+
+struct Sdl {
+    const PadLibrary* lib = nullptr;
+    bool started = false;
+    std::vector<SdlPad> pads;
+};
+
+// Touched on the platform thread only. Never destroyed: the thread may
+// still run when the process ends.
+Sdl& sdlHalf = *new Sdl;
+
+// Sends a report to the window's half, in its event loop.
+void Send(Report report) {
+    {
+        std::lock_guard lock(inbox.mutex);
+        inbox.reports.push_back(std::move(report));
+    }
+    const std::uint64_t one = 1;
+    while (write(inbox.wake, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
 
 // --- looking for a pad without SDL -------------------------------------------
 
@@ -146,14 +232,16 @@ bool MayHavePad() {
 
 // --- SDL ---------------------------------------------------------------------
 
-// The extra mappings, when the file is a regular file of a bounded size;
-// a byte 0 ends a line, so that SDL reads plain lines only.
-void AddMappings() {
-    if (state.mappingsFile.empty()) {
+// The extra mappings, when the file is a regular file of a bounded size:
+// at most kMaxMappingLines lines for this system, in SDL's own format. A
+// byte 0 ends a line, so that SDL reads plain lines only; comments, blank
+// lines and other systems' lines are left out before SDL sees them.
+void AddMappings(const std::string& file) {
+    if (file.empty()) {
         return;
     }
-    // Non-blocking, so that a pipe in the file's place cannot hold the program.
-    const int fd = open(state.mappingsFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Non-blocking, so that a pipe in the file's place cannot hold the thread.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return;
     }
@@ -172,42 +260,242 @@ void AddMappings() {
         text.resize(got);
     }
     close(fd);
-    if (text.empty()) {
+    std::replace(text.begin(), text.end(), '\0', '\n');
+    std::string kept;
+    int lines = 0;
+    for (std::size_t at = 0; at < text.size() && lines < kMaxMappingLines;) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end;
+        const std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        const std::size_t platform = line.find("platform:");
+        if (line.empty() || line[0] == '#' ||
+            (platform != std::string_view::npos && line.substr(platform + 9, 5) != "Linux")) {
+            continue;
+        }
+        kept.append(line).push_back('\n');
+        ++lines;
+    }
+    if (kept.empty()) {
         return;
     }
-    std::replace(text.begin(), text.end(), '\0', '\n');
-    if (SDL_RWops* rw = state.lib->SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
-        state.lib->SDL_GameControllerAddMappingsFromRW(rw, 1);
+    const PadLibrary& lib = *sdlHalf.lib;
+    if (SDL_RWops* rw = lib.SDL_RWFromConstMem(kept.data(), static_cast<int>(kept.size()))) {
+        lib.SDL_GameControllerAddMappingsFromRW(rw, 1);
     }
 }
 
-void StartSdl() {
-    if (state.started) {
-        return;
-    }
-    state.lib = LoadPadLibrary();
-    if (state.lib == nullptr) {
-        return;
-    }
-    // SDL's event subsystem, which the pads need, would otherwise take
-    // SIGINT and SIGTERM for itself and ignore them.
-    state.lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Pads through the kernel's drivers only: their device nodes report
-    // changes alone, while SDL's own USB drivers read raw reports that some
-    // pads send hundreds of times a second even at rest.
-    state.lib->SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
-    if (state.lib->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        return;
-    }
-    state.started = true;
-    AddMappings();
-    // The pads there already: SDL announces those it knew before the extra
-    // mappings, not those that became pads through them.
-    for (int i = 0; i < state.lib->SDL_NumJoysticks(); ++i) {
-        if (state.lib->SDL_IsGameController(i)) {
-            Added(i);
+SdlPad* FindSdlPad(SDL_JoystickID id) {
+    for (auto& pad : sdlHalf.pads) {
+        if (pad.id == id) {
+            return &pad;
         }
     }
+    return nullptr;
+}
+
+void SdlAdded(int deviceIndex, Report& report) {
+    const PadLibrary& lib = *sdlHalf.lib;
+    SDL_GameController* controller = lib.SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        return;
+    }
+    const SDL_JoystickID id =
+        lib.SDL_JoystickInstanceID(lib.SDL_GameControllerGetJoystick(controller));
+    if (FindSdlPad(id) != nullptr) {
+        lib.SDL_GameControllerClose(controller);  // reported twice; open once
+        return;
+    }
+    SdlPad& pad = sdlHalf.pads.emplace_back();
+    pad.controller = controller;
+    pad.id = id;
+    const char* path =
+        lib.SDL_GameControllerPath != nullptr ? lib.SDL_GameControllerPath(controller) : nullptr;
+    report.Tell(Event::Added, id, Input::Start, path != nullptr ? path : "");
+}
+
+void SdlRemoved(SDL_JoystickID id, Report& report) {
+    auto it = std::find_if(sdlHalf.pads.begin(), sdlHalf.pads.end(),
+                           [id](const SdlPad& pad) { return pad.id == id; });
+    if (it == sdlHalf.pads.end()) {
+        return;
+    }
+    sdlHalf.lib->SDL_GameControllerClose(it->controller);
+    sdlHalf.pads.erase(it);
+    report.Tell(Event::Removed, id);
+}
+
+std::optional<Input> ButtonInput(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Input::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Input::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Input::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Input::Down;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Input::South;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Input::East;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Input::Start;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Input::Back;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The direction the stick stands in: the one held so far while it stays
+// past the release mark and no other axis leads, else the axis pushed
+// furthest, once past the press mark.
+std::optional<Input> StickDirection(const SdlPad& pad) {
+    const int ax = std::abs(pad.x), ay = std::abs(pad.y);
+    if (pad.stick) {
+        const bool horizontal = *pad.stick == Input::Left || *pad.stick == Input::Right;
+        const int along = horizontal ? (*pad.stick == Input::Left ? -pad.x : pad.x)
+                                     : (*pad.stick == Input::Up ? -pad.y : pad.y);
+        if (along >= kStickRelease && along >= (horizontal ? ay : ax)) {
+            return pad.stick;
+        }
+    }
+    if (std::max(ax, ay) < kStickPress) {
+        return std::nullopt;
+    }
+    if (ax >= ay) {
+        return pad.x < 0 ? Input::Left : Input::Right;
+    }
+    return pad.y < 0 ? Input::Up : Input::Down;
+}
+
+void StickMoved(SdlPad& pad, Report& report) {
+    const std::optional<Input> now = StickDirection(pad);
+    if (now == pad.stick) {
+        return;
+    }
+    if (pad.stick) {
+        report.Tell(Event::Released, pad.id, *pad.stick);
+    }
+    pad.stick = now;
+    if (now) {
+        report.Tell(Event::Pressed, pad.id, *now);
+    }
+}
+
+void Handle(const SDL_Event& e, Report& report) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            SdlAdded(e.cdevice.which, report);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            SdlRemoved(e.cdevice.which, report);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (FindSdlPad(e.cbutton.which) != nullptr) {
+                if (const auto input = ButtonInput(e.cbutton.button)) {
+                    report.Tell(e.cbutton.state == SDL_PRESSED ? Event::Pressed : Event::Released,
+                                e.cbutton.which, *input);
+                }
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (SdlPad* pad = FindSdlPad(e.caxis.which)) {
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                    pad->x = e.caxis.value;
+                    StickMoved(*pad, report);
+                } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    pad->y = e.caxis.value;
+                    StickMoved(*pad, report);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// Loads SDL and starts its game-controller subsystem with the extra
+// mappings, and opens the pads there already.
+void SdlStart(long session, const std::string& mappingsFile) {
+    Report report;
+    report.session = session;
+    if (!sdlHalf.started && (sdlHalf.lib = LoadPadLibrary()) != nullptr) {
+        const PadLibrary& lib = *sdlHalf.lib;
+        // SDL's event subsystem, which the pads need, would otherwise take
+        // SIGINT and SIGTERM for itself and ignore them.
+        lib.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Pads through the kernel's drivers only: their device nodes report
+        // changes alone, while SDL's own USB drivers read raw reports that
+        // some pads send hundreds of times a second even at rest.
+        lib.SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+        if (lib.SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+            sdlHalf.started = true;
+            AddMappings(mappingsFile);
+            // The pads there already: SDL announces those it knew before the
+            // extra mappings, not those that became pads through them.
+            for (int i = 0; i < lib.SDL_NumJoysticks(); ++i) {
+                if (lib.SDL_IsGameController(i)) {
+                    SdlAdded(i, report);
+                }
+            }
+        }
+    }
+    report.started = sdlHalf.started;
+    Send(std::move(report));
+}
+
+// Reads every event SDL has (reading updates the pads).
+void SdlPump(long session) {
+    Report report;
+    report.session = session;
+    report.pump = true;
+    SDL_Event e;
+    while (sdlHalf.started && sdlHalf.lib->SDL_PollEvent(&e) == 1) {
+        Handle(e, report);
+    }
+    report.started = sdlHalf.started;
+    Send(std::move(report));
+}
+
+// Closes the pads and SDL's game-controller subsystem.
+void SdlStop() {
+    if (!sdlHalf.started) {
+        return;
+    }
+    for (const SdlPad& pad : sdlHalf.pads) {
+        sdlHalf.lib->SDL_GameControllerClose(pad.controller);
+    }
+    sdlHalf.pads.clear();
+    sdlHalf.lib->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sdlHalf.started = false;
+}
+
+// --- the window's half again -------------------------------------------------
+
+void StartSdl() {
+    if (state.sdlAsked || inbox.notifier == nullptr) {
+        return;  // asked already, or no way to hear back
+    }
+    state.sdlAsked = true;
+    platform::Post(
+        [session = state.session, file = state.mappingsFile] { SdlStart(session, file); });
+}
+
+// Asks for SDL's events to be read; one read at a time is on its way, and
+// one more is asked for when something came meanwhile.
+void Pump() {
+    if (!state.started) {
+        return;
+    }
+    if (state.reading) {
+        state.readAgain = true;
+        return;
+    }
+    state.reading = true;
+    platform::Post([session = state.session] { SdlPump(session); });
 }
 
 Pad* FindPad(SDL_JoystickID id) {
@@ -286,14 +574,11 @@ void NodeReadable(Pad* pad) {
     Pump();
 }
 
-void WatchNode(Pad& pad) {
-    const char* path = state.lib->SDL_GameControllerPath != nullptr
-                           ? state.lib->SDL_GameControllerPath(pad.controller)
-                           : nullptr;
-    if (path == nullptr || std::string(path).rfind("/dev/", 0) != 0) {
+void WatchNode(Pad& pad, const std::string& path) {
+    if (path.rfind("/dev/", 0) != 0) {
         return;
     }
-    pad.fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    pad.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (pad.fd < 0) {
         return;
     }
@@ -302,26 +587,13 @@ void WatchNode(Pad& pad) {
     QObject::connect(pad.node.get(), &QSocketNotifier::activated, [p] { NodeReadable(p); });
 }
 
-void ClosePad(Pad& pad) {
-    DropNode(pad);
-    state.lib->SDL_GameControllerClose(pad.controller);
-}
-
-void Added(int deviceIndex) {
-    SDL_GameController* controller = state.lib->SDL_GameControllerOpen(deviceIndex);
-    if (controller == nullptr) {
-        return;
-    }
-    const SDL_JoystickID id =
-        state.lib->SDL_JoystickInstanceID(state.lib->SDL_GameControllerGetJoystick(controller));
-    if (FindPad(id) != nullptr) {
-        state.lib->SDL_GameControllerClose(controller);  // reported twice; open once
+void Added(const Event& e) {
+    if (FindPad(e.pad) != nullptr) {
         return;
     }
     auto pad = std::make_unique<Pad>();
-    pad->controller = controller;
-    pad->id = id;
-    WatchNode(*pad);
+    pad->id = e.pad;
+    WatchNode(*pad, e.node);
     state.pads.push_back(std::move(pad));
 }
 
@@ -334,145 +606,112 @@ void Removed(SDL_JoystickID id) {
     if (state.held && state.held->pad == id) {
         StopRepeat();
     }
-    ClosePad(**it);
+    DropNode(**it);
     state.pads.erase(it);
 }
 
-std::optional<Input> ButtonInput(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return Input::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return Input::Right;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return Input::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return Input::Down;
-        case SDL_CONTROLLER_BUTTON_A:
-            return Input::South;
-        case SDL_CONTROLLER_BUTTON_B:
-            return Input::East;
-        case SDL_CONTROLLER_BUTTON_START:
-            return Input::Start;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return Input::Back;
-        default:
-            return std::nullopt;
+// A report of the SDL half, in the window's event loop. A listener may stop
+// everything, so the state is looked at afresh after each event.
+void Take(const Report& report) {
+    if (!state.active || report.session != state.session) {
+        return;  // for a Start since stopped
     }
-}
-
-// The direction the stick stands in: the one held so far while it stays
-// past the release mark and no other axis leads, else the axis pushed
-// furthest, once past the press mark.
-std::optional<Input> StickDirection(const Pad& pad) {
-    const int ax = std::abs(pad.x), ay = std::abs(pad.y);
-    if (pad.stick) {
-        const bool horizontal = *pad.stick == Input::Left || *pad.stick == Input::Right;
-        const int along = horizontal ? (*pad.stick == Input::Left ? -pad.x : pad.x)
-                                     : (*pad.stick == Input::Up ? -pad.y : pad.y);
-        if (along >= kStickRelease && along >= (horizontal ? ay : ax)) {
-            return pad.stick;
+    state.started = report.started;
+    if (!report.pump && !report.started) {
+        state.sdlAsked = false;  // SDL did not start: the next device change tries again
+    }
+    if (report.pump) {
+        state.reading = false;
+        ++state.pumps;
+    }
+    const long session = state.session;
+    for (const Event& e : report.events) {
+        if (!state.active || state.session != session) {
+            return;
+        }
+        switch (e.kind) {
+            case Event::Added:
+                Added(e);
+                break;
+            case Event::Removed:
+                Removed(e.pad);
+                break;
+            case Event::Pressed:
+                Press(e.input, e.pad);
+                break;
+            case Event::Released:
+                Release(e.input, e.pad);
+                break;
         }
     }
-    if (std::max(ax, ay) < kStickPress) {
-        return std::nullopt;
-    }
-    if (ax >= ay) {
-        return pad.x < 0 ? Input::Left : Input::Right;
-    }
-    return pad.y < 0 ? Input::Up : Input::Down;
-}
-
-void StickMoved(Pad& pad) {
-    const std::optional<Input> now = StickDirection(pad);
-    if (now == pad.stick) {
+    if (!state.active || state.session != session) {
         return;
     }
-    if (pad.stick) {
-        Release(*pad.stick, pad.id);
-    }
-    pad.stick = now;
-    if (now) {
-        Press(*now, pad.id);
+    UpdatePolling();
+    if (!report.pump || std::exchange(state.readAgain, false)) {
+        Pump();  // what came while SDL started or was read
     }
 }
 
-void Handle(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_CONTROLLERDEVICEADDED:
-            Added(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            Removed(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            if (FindPad(e.cbutton.which) != nullptr) {
-                if (const auto input = ButtonInput(e.cbutton.button)) {
-                    if (e.cbutton.state == SDL_PRESSED) {
-                        Press(*input, e.cbutton.which);
-                    } else {
-                        Release(*input, e.cbutton.which);
-                    }
-                }
-            }
-            break;
-        case SDL_CONTROLLERAXISMOTION:
-            if (Pad* pad = FindPad(e.caxis.which)) {
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                    pad->x = e.caxis.value;
-                    StickMoved(*pad);
-                } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                    pad->y = e.caxis.value;
-                    StickMoved(*pad);
-                }
-            }
-            break;
-        default:
-            break;
+// Takes in every report that has come.
+void TakeAll() {
+    std::uint64_t count = 0;
+    while (read(inbox.wake, &count, sizeof count) < 0 && errno == EINTR) {
     }
-}
-
-// Reads every event SDL has (reading updates the pads). A listener may stop
-// everything, so the state is looked at afresh after each event.
-void Pump() {
-    if (!state.started) {
-        return;
+    std::vector<Report> reports;
+    {
+        std::lock_guard lock(inbox.mutex);
+        reports.swap(inbox.reports);
     }
-    ++state.pumps;
-    SDL_Event e;
-    while (state.started && state.lib->SDL_PollEvent(&e) == 1) {
-        Handle(e);
-    }
-    if (state.started) {
-        UpdatePolling();
+    for (const Report& report : reports) {
+        Take(report);
     }
 }
 
 // --- the device directory ----------------------------------------------------
 
 void WatchDirectory() {
-    const uint32_t changes = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO | IN_MOVED_FROM;
-    state.watchingParent = false;
-    if (inotify_add_watch(state.inotify, state.devices.c_str(), changes | IN_ONLYDIR) >= 0) {
+    const uint32_t changes = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO | IN_MOVED_FROM |
+                             IN_DELETE_SELF | IN_MOVE_SELF;
+    state.directoryWatch =
+        inotify_add_watch(state.inotify, state.devices.c_str(), changes | IN_ONLYDIR);
+    if (state.directoryWatch >= 0) {
+        if (state.parentWatch >= 0) {
+            inotify_rm_watch(state.inotify, state.parentWatch);
+            state.parentWatch = -1;
+        }
         return;
     }
-    // No input devices at all yet: the directory's parent tells when it comes.
-    const std::string parent = state.devices.substr(0, state.devices.find_last_of('/'));
-    if (inotify_add_watch(state.inotify, parent.empty() ? "/" : parent.c_str(),
-                          IN_CREATE | IN_MOVED_TO | IN_ONLYDIR) >= 0) {
-        state.watchingParent = true;
+    // No input devices at all yet, or none any more: the directory's parent
+    // tells when it comes (again).
+    if (state.parentWatch < 0) {
+        const std::string parent = state.devices.substr(0, state.devices.find_last_of('/'));
+        state.parentWatch = inotify_add_watch(state.inotify, parent.empty() ? "/" : parent.c_str(),
+                                              IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
     }
 }
 
 void DevicesChanged() {
     alignas(inotify_event) char buffer[4096];
-    while (read(state.inotify, buffer, sizeof buffer) > 0) {
+    bool lost = false;
+    for (ssize_t n; (n = read(state.inotify, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (e->wd == state.directoryWatch &&
+                (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) != 0) {
+                lost = true;  // the directory went, or moved away
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
     }
-    if (state.watchingParent) {
-        WatchDirectory();  // the directory may be there now; watching it twice is harmless
+    if (lost) {
+        inotify_rm_watch(state.inotify, state.directoryWatch);  // if moved, it is still watched
+        state.directoryWatch = -1;
     }
-    if (!state.started && MayHavePad()) {
+    if (state.directoryWatch < 0) {
+        WatchDirectory();  // the directory may be there (again) now
+    }
+    if (!state.sdlAsked && MayHavePad()) {
         StartSdl();
     }
     if (state.started) {
@@ -486,6 +725,12 @@ void DevicesChanged() {
 
 void Start(Listener listener, const std::string& mappingsFile) {
     Stop();
+    if (inbox.notifier == nullptr && (inbox.wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) >= 0) {
+        inbox.notifier = new QSocketNotifier(inbox.wake, QSocketNotifier::Read);
+        QObject::connect(inbox.notifier, &QSocketNotifier::activated, [] { TakeAll(); });
+    }
+    state.active = true;
+    ++state.session;
     state.listener = std::move(listener);
     state.mappingsFile = mappingsFile;
     state.devices = testDevices;
@@ -521,24 +766,25 @@ void Start(Listener listener, const std::string& mappingsFile) {
     }
     if (MayHavePad()) {
         StartSdl();
-        Pump();
     }
 }
 
 void Stop() {
-    if (state.started) {
-        for (auto& pad : state.pads) {
-            ClosePad(*pad);
-        }
-        state.lib->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (state.sdlAsked) {
+        platform::Post(SdlStop);
+    }
+    state.active = false;
+    for (auto& pad : state.pads) {
+        DropNode(*pad);
     }
     state.pads.clear();
-    state.started = false;
+    state.sdlAsked = state.started = state.reading = state.readAgain = false;
     state.changes.reset();
     if (state.inotify >= 0) {
         close(state.inotify);
         state.inotify = -1;
     }
+    state.directoryWatch = state.parentWatch = -1;
     state.poll.reset();
     state.settleTimer.reset();
     state.repeat.reset();

@@ -8,9 +8,11 @@
 // which wakes the program only when a device comes or goes). Once a pad
 // may be there, SDL is loaded and its game-controller subsystem started;
 // each pad is then read when its own device node has something to say, and
-// polled only where SDL names no node for it (a virtual pad). All of it
-// runs on the thread of the Qt event loop. Reports no failure: a pad that
-// cannot be read simply gives no presses.
+// polled only where SDL names no node for it (a virtual pad). The watching
+// and the listener run on the thread of the Qt event loop; everything that
+// calls SDL runs on the platform thread (platform_thread.h), so that a slow
+// SDL or a long mappings file never holds the window. Reports no failure:
+// a pad that cannot be read simply gives no presses.
 #pragma once
 
 #include <functional>
@@ -30,6 +32,7 @@ using Listener = std::function<void(Input)>;
 // file of extra mappings in SDL's own text format, read when SDL starts if
 // it is a regular file of reasonable size; a missing or bad one changes
 // nothing. Needs the Qt event loop's thread. A second call restarts.
+// Returns without waiting for SDL.
 void Start(Listener listener, const std::string& mappingsFile);
 
 // Stops watching, closes the pads and SDL's game-controller subsystem.
@@ -38,13 +41,13 @@ void Stop();
 // What is being watched now, for tests.
 struct Watching {
     bool directory = false;  // the device directory (or its parent, while it is missing)
-    bool sdl = false;        // SDL loaded and its game-controller subsystem started
-    int pads = 0;            // pads open
-    int nodes = 0;           // pads read on their own device node
+    bool sdl = false;  // SDL loaded and its game-controller subsystem started (as last reported)
+    int pads = 0;      // pads open
+    int nodes = 0;     // pads read on their own device node
     bool polling = false;    // the poll of pads without a node
     bool settling = false;   // the short poll after a device came or went
     bool repeating = false;  // a held direction repeating
-    long pumps = 0;          // times SDL's events were read
+    long pumps = 0;          // times SDL's events were read and the reading taken in
 };
 Watching Watched();
 

@@ -6,11 +6,16 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
+#include "host/sdl/sdl_library_testing.h"
+
 namespace host::sdl {
 namespace {
 
 constexpr char kSdl[] = "libSDL2-2.0.so.0";
 
+std::string sdlName = kSdl;
 PadLibrary library;
 bool loaded = false;
 
@@ -25,7 +30,7 @@ const PadLibrary* LoadPadLibrary() {
     if (loaded) {
         return &library;
     }
-    void* sdl = dlopen(kSdl, RTLD_NOW | RTLD_LOCAL);
+    void* sdl = dlopen(sdlName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (sdl == nullptr) {
         dlerror();
         return nullptr;
@@ -47,6 +52,10 @@ const PadLibrary* LoadPadLibrary() {
     library = found;
     loaded = true;
     return &library;
+}
+
+void SetPadLibraryForTesting(const char* soname) {
+    sdlName = soname != nullptr ? soname : kSdl;
 }
 
 }  // namespace host::sdl

@@ -35,11 +35,13 @@ namespace host::sdl {
     X(Mix_FreeChunk)            \
     X(Mix_PlayChannelTimed)     \
     X(Mix_HaltChannel)          \
+    X(Mix_ChannelFinished)      \
     X(Mix_Playing)              \
     X(Mix_LoadMUS_RW)           \
     X(Mix_FreeMusic)            \
     X(Mix_PlayMusic)            \
     X(Mix_HaltMusic)            \
+    X(Mix_HookMusicFinished)    \
     X(Mix_PlayingMusic)
 
 struct Library {

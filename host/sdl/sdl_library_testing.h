@@ -13,6 +13,10 @@ namespace host::sdl {
 // ("libSDL2_mixer-2.0.so.0"); null restores it. No effect once loaded.
 void SetMixerLibraryForTesting(const char* soname);
 
+// The library name the pads' next load tries instead of SDL2's
+// ("libSDL2-2.0.so.0"); null restores it. No effect once loaded.
+void SetPadLibraryForTesting(const char* soname);
+
 // How long nothing must play before the device rests (is closed), instead
 // of the usual two seconds; a negative value restores it.
 void SetIdleBeforeRestForTesting(int milliseconds);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <vector>
 
 namespace host::sdl {
 namespace {
@@ -73,7 +73,14 @@ double TuneSeconds(std::string_view midi) {
         return -1;
     }
     r.at = tracksAt;
-    std::map<std::uint64_t, std::uint32_t> tempos;  // by tick; the last at a tick wins
+    // Every tempo change, by tick once sorted; of those at one tick, the last
+    // read wins. Twelve bytes an entry at most, for a crafted tune made of
+    // nothing else: a map's node would take four times as much.
+    struct Tempo {
+        std::uint64_t tick;
+        std::uint32_t tempo;
+    };
+    std::vector<Tempo> tempos;
     std::uint64_t endTick = 0;
     for (std::uint32_t t = 0; t < tracks; ++t) {
         if (midi.substr(r.at, 4) != "MTrk") {
@@ -103,7 +110,7 @@ double TuneSeconds(std::string_view midi) {
                 const std::uint32_t type = track.Byte();
                 const std::uint32_t length = track.Quantity();
                 if (type == 0x51 && length == 3) {
-                    tempos[tick] = track.BigEndian(3);
+                    tempos.push_back({tick, track.BigEndian(3)});
                 } else {
                     track.Skip(length);
                 }
@@ -126,6 +133,13 @@ double TuneSeconds(std::string_view midi) {
         const int fps = -static_cast<std::int8_t>(division >> 8);
         const double rate = (fps == 29 ? 29.97 : fps) * static_cast<double>(division & 0xff);
         return rate > 0 ? static_cast<double>(endTick) / rate : -1;
+    }
+    // Each track's changes come in order, so a tune whose tempo lives in one
+    // track is sorted already. Stable: changes at one tick stay in the order
+    // read, and the loop below lets the last of them stand.
+    const auto byTick = [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; };
+    if (!std::is_sorted(tempos.begin(), tempos.end(), byTick)) {
+        std::stable_sort(tempos.begin(), tempos.end(), byTick);
     }
     double seconds = 0;
     std::uint64_t from = 0;

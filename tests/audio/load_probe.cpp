@@ -19,11 +19,27 @@
 //         the sound library is SLOWLIB (slow_library.cpp), whose loading
 //         waits for the file DIR/gate; the sound calls must return while it
 //         loads, before it writes DIR/loaded. Exit 0 when so.
+//     audio_load_probe gated STEP SLOWLIB DIR WAVE TUNE
+//         SLOWLIB (slow_library.cpp) stands for the sound library and for
+//         SDL, its step STEP shut and every other one open; once STEP is
+//         reached, every sound and music command and the pads' start, read
+//         and stop must return while it stays shut, and so must the
+//         shutdown, after which the process ends at once, as the game does;
+//         and every call into SLOWLIB must have come from one thread, not
+//         the main one. Exit 0 when so.
+//     audio_load_probe memory-after-tune WAVE TUNE MS
+//         plays WAVE as start-up does, opens and plays TUNE MS milliseconds
+//         after the device opened (the sound font is brought in by the
+//         warm-up a second after it, or by the tune before that), closes it
+//         as a game's end does, and prints the resident memory in KiB.
 //     audio_load_probe huge-files WAVE TUNE
 //         plays WAVE as start-up does and opens and plays TUNE as two
 //         games do; the process's peak memory must stay far below the
 //         files' size. Exit 0 when so.
 // What was wrong goes to standard error.
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +50,7 @@
 #include <thread>
 
 #include "host/sdl/audio.h"
+#include "host/sdl/gamepad.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "support/file_helpers.h"
 
@@ -68,16 +85,104 @@ bool SignalsEndTheProcess() {
     return ok;
 }
 
-// The process's peak resident memory in KiB, from /proc/self/status.
-long PeakKiB() {
+// A figure of /proc/self/status in KiB ("VmHWM:", the peak resident memory;
+// "VmRSS:", the resident memory now).
+long StatusKiB(const std::string& key) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
+        if (line.rfind(key, 0) == 0) {
+            return std::stol(line.substr(key.size()));
         }
     }
     return -1;
+}
+
+// Waits for `file` to appear; false after ten seconds without it.
+bool Appears(const std::filesystem::path& file) {
+    for (int k = 0; k < 1000; ++k) {
+        if (std::filesystem::exists(file)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Every call of the window thread into the sound and the pads, once each.
+void EveryCall(QCoreApplication& app, const std::string& wave, const std::string& tune,
+               const std::string& mappings) {
+    host::sdl::PlayWave(wave);
+    host::sdl::SendMusicCommand("open " + tune);
+    host::sdl::SendMusicCommand("play " + tune);
+    host::sdl::PlayWave(wave);
+    host::sdl::SendMusicCommand("close " + tune);
+    host::sdl::HoldUntilFirstFrame();
+    host::sdl::FirstFrameShown();
+    (void)host::sdl::AwaitingFirstFrameForTesting();
+    host::sdl::pad::Start([](host::sdl::pad::Input) {}, mappings);
+    app.processEvents();
+    (void)host::sdl::pad::Watched();
+    host::sdl::pad::Stop();
+    host::sdl::pad::Start([](host::sdl::pad::Input) {}, mappings);
+    app.processEvents();
+}
+
+int Gated(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const std::string step = argv[2];
+    const fs::path dir = argv[4];
+    const std::string wave = argv[5], tune = argv[6];
+    for (const char* other : {"load", "init", "open", "close", "tune", "mappings"}) {
+        if (other != step) {
+            std::ofstream(dir / ("open-" + std::string(other))) << "open\n";
+        }
+    }
+    ::setenv("PULZAN_SLOW_LIBRARY_DIR", dir.c_str(), 1);
+    host::sdl::SetMixerLibraryForTesting(argv[3]);
+    host::sdl::SetPadLibraryForTesting(argv[3]);
+    // A device node whose capabilities cannot be read: SDL is started for it.
+    fs::create_directories(dir / "dev/input");
+    std::ofstream(dir / "dev/input/event0").put('\0');
+    host::sdl::pad::SetDirectoriesForTesting((dir / "dev/input").c_str(), (dir / "sys").c_str());
+    const std::string mappings = (dir / "mappings.txt").string();
+    std::ofstream(mappings) << "03000000de2800000112000001000000,Mandu,a:b0,platform:Linux,\n";
+    QCoreApplication app(argc, argv);
+
+    // Into the step: the device closes as soon as nothing plays.
+    host::sdl::SetIdleBeforeRestForTesting(0);
+    if (step == "mappings") {
+        host::sdl::pad::Start([](host::sdl::pad::Input) {}, mappings);
+    } else {
+        host::sdl::PlayWave(wave);
+        host::sdl::SendMusicCommand("open " + tune);
+    }
+    if (!Appears(dir / (step + ".reached"))) {
+        std::fprintf(stderr, "%s never reached\n", step.c_str());
+        return 1;
+    }
+    bool ok = true;
+    EveryCall(app, wave, tune, mappings);
+    if (fs::exists(dir / (step + ".passed"))) {
+        std::fprintf(stderr, "the calls waited for %s\n", step.c_str());
+        ok = false;
+    }
+    host::sdl::pad::Stop();
+    host::sdl::Shutdown();
+    if (fs::exists(dir / (step + ".passed"))) {
+        std::fprintf(stderr, "the shutdown waited for %s\n", step.c_str());
+        ok = false;
+    }
+    // Every call into the libraries came from the one platform thread.
+    for (const char* wrong : {"main-thread-call", "second-thread-call"}) {
+        if (fs::exists(dir / wrong)) {
+            std::fprintf(stderr, "%s: %s\n", wrong, ReadFile(dir / wrong).c_str());
+            ok = false;
+        }
+    }
+    std::fflush(nullptr);
+    // As the game ends: at once, whatever the platform thread is doing.
+    ::_exit(ok ? 0 : 1);
 }
 
 }  // namespace
@@ -99,7 +204,7 @@ int main(int argc, char** argv) {
     if (mode == "held" && argc == 3) {
         host::sdl::HoldUntilFirstFrame();
         host::sdl::PlayWave(argv[2]);
-        // Long enough for the keeper to have loaded them, were it not held.
+        // Long enough for the platform thread to have loaded them, were it not held.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         bool ok = Check(false, "while held for the first frame");
         host::sdl::FirstFrameShown();
@@ -144,6 +249,26 @@ int main(int argc, char** argv) {
         host::sdl::Shutdown();
         return returned ? 0 : 1;
     }
+    if (mode == "memory-after-tune" && argc == 5) {
+        const std::string tune = argv[3];
+        host::sdl::SetIdleBeforeRestForTesting(3600 * 1000);
+        host::sdl::PlayWave(argv[2]);
+        host::sdl::WaitForDeviceForTesting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(argv[4])));
+        host::sdl::SendMusicCommand("open " + tune);
+        host::sdl::SendMusicCommand("play " + tune);
+        host::sdl::SendMusicCommand("close " + tune);
+        // Every command so far has been carried out once a wave played after
+        // them has its device.
+        host::sdl::PlayWave(argv[2]);
+        host::sdl::WaitForDeviceForTesting();
+        std::printf("%ld\n", StatusKiB("VmRSS:"));
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+    if (mode == "gated" && argc == 7) {
+        return Gated(argc, argv);
+    }
     if (mode == "huge-files" && argc == 4) {
         const std::string tune = argv[3];
         host::sdl::PlayWave(argv[2]);
@@ -154,7 +279,7 @@ int main(int argc, char** argv) {
             host::sdl::SendMusicCommand("close " + tune);
         }
         host::sdl::Shutdown();  // waits for any load in the background
-        const long peak = PeakKiB();
+        const long peak = StatusKiB("VmHWM:");
         if (peak < 0 || peak > 256 * 1024) {
             std::fprintf(stderr, "peak memory %ld KiB\n", peak);
             return 1;
@@ -164,6 +289,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: audio_load_probe first-sound WAVE | held WAVE | missing SONAME WAVE TUNE | "
-        "slow-load SLOWLIB DIR WAVE TUNE | huge-files WAVE TUNE\n");
+        "slow-load SLOWLIB DIR WAVE TUNE | gated STEP SLOWLIB DIR WAVE TUNE | "
+        "huge-files WAVE TUNE\n");
     return 2;
 }

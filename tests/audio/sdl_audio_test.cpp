@@ -42,6 +42,13 @@ const fs::path kData = PULZAN_DATA_DIR;
 
 using wave_test::WriteLevelWave;
 
+// ThreadSanitizer keeps a thread of its own in the process.
+#ifdef __SANITIZE_THREAD__
+constexpr std::size_t kSanitizerThreads = 1;
+#else
+constexpr std::size_t kSanitizerThreads = 0;
+#endif
+
 // A MIDI tune of one short piano note, to see a tune end and start again.
 void WriteShortTune(const fs::path& path) {
     const std::string track(
@@ -53,6 +60,27 @@ void WriteShortTune(const fs::path& path) {
     std::string b("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00\x00", 21);
     b += static_cast<char>(track.size());
     WriteFile(path, b + track);
+}
+
+// A MIDI tune of four seconds: a short note at its start, then silence.
+void WriteSpacedTune(const fs::path& path) {
+    const std::string track(
+        "\x00\xc0\x00"           // piano
+        "\x00\x90\x45\x70"       // A4 on
+        "\x83\x60\x80\x45\x00"   // 480 ticks (half a second) later off
+        "\x9a\x20\xff\x2f\x00",  // the end, 3360 ticks later
+        17);
+    std::string b("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00\x00", 21);
+    b += static_cast<char>(track.size());
+    WriteFile(path, b + track);
+}
+
+// Where the first audible sample at or after `from` is; the size when none.
+std::size_t FirstAudible(const Samples& s, std::size_t from) {
+    while (from < s.size() && std::abs(s[from]) <= 64) {
+        ++from;
+    }
+    return from;
 }
 
 constexpr std::uintmax_t kGiB = 1u << 30;
@@ -418,7 +446,7 @@ TEST_F(SdlAudio, NoDeviceWhileSilent) {
 }
 
 // The tune adds no threads of its own to the process: besides the test's,
-// only the sound code's keeper and the device's. FluidSynth reads the sound
+// only the platform thread and the device's. FluidSynth reads the sound
 // font with one thread, not a team kept for the rest of the run.
 // Also after a shutdown, whose next sound has a new thread load the tune.
 TEST_F(SdlAudio, TheTuneKeepsNoThreadsOfItsOwn) {
@@ -437,7 +465,7 @@ TEST_F(SdlAudio, TheTuneKeepsNoThreadsOfItsOwn) {
                 others.push_back(name);
             }
         }
-        EXPECT_EQ(others.size(), 2u) << "the test's thread and the keeper";
+        EXPECT_EQ(others.size(), 2u + kSanitizerThreads) << "the test's thread and the platform's";
         host::sdl::Shutdown();
     }
 }
@@ -476,6 +504,29 @@ TEST_F(SdlAudio, PlayAtTheTunesEndStartsItAgain) {
     const std::size_t from = Output().size();
     host::sdl::SendMusicCommand("play " + tune.string());
     EXPECT_TRUE(WaitAudible(from));
+}
+
+// The game plays the tune again once it has played its length by the
+// game's own clock, which runs ahead of the tune by however long the tune
+// took to start. A play in the tune's second half, as after a start delayed
+// by a second and a half, starts it again at its end, where it would have
+// ended: as many samples after its first start as the tune is long.
+TEST_F(SdlAudio, PlayInTheTunesSecondHalfStartsItAgainAtItsEnd) {
+    const fs::path tune = dir_ / "spaced.mid";
+    WriteSpacedTune(tune);
+    host::sdl::SendMusicCommand("open " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
+    ASSERT_TRUE(WaitAudible());
+    const std::size_t first = FirstAudible(Output(), 0);
+    // Two and a half of its four seconds later, by the samples written.
+    ASSERT_FALSE(NextSamples(first, 2 * 44100 * 5 / 2).empty());
+    const std::size_t from = Output().size();
+    ASSERT_FALSE(Audible(Output(), first + 2 * 44100 * 3 / 2)) << "the note rings on";
+    host::sdl::SendMusicCommand("play " + tune.string());
+    ASSERT_TRUE(WaitAudible(from)) << "not started again";
+    const double again = static_cast<double>(FirstAudible(Output(), from) - first) / (2 * 44100);
+    EXPECT_GT(again, 3.5);
+    EXPECT_LT(again, 4.6);
 }
 
 TEST_F(SdlAudio, MusicCommandsOutOfOrderDoNoHarm) {
@@ -573,6 +624,44 @@ TEST_F(SdlAudio, SoundCallsDoNotWaitForTheLibraryToLoad) {
     const Run run = Probe({"slow-load", PULZAN_SLOW_LIBRARY, dir_.string(),
                            (kData / "Sound4.wav").string(), (kData / "Pulzan32.mid").string()});
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// Whatever step of the libraries stalls (their load, SDL's start, the
+// device's opening or closing, a tune's load, the pads' mappings), every
+// call of the window thread returns while it is stalled, and so does the
+// shutdown: the process has ended before the step goes on.
+TEST_F(SdlAudio, AStalledLibraryHoldsNeitherTheWindowNorTheEnd) {
+    for (const char* step : {"load", "init", "open", "close", "tune", "mappings"}) {
+        SCOPED_TRACE(step);
+        const fs::path dir = dir_ / step;
+        fs::create_directories(dir);
+        const Run run = Probe({"gated", step, PULZAN_SLOW_LIBRARY, dir.string(),
+                               (kData / "Sound4.wav").string(), (kData / "Pulzan32.mid").string()});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_FALSE(fs::exists(dir / (std::string(step) + ".passed")));
+        std::ofstream(dir / "gate") << "open\n";
+    }
+}
+
+// The memory the tune's load leaves does not depend on when the first game
+// starts: whether the warm-up a second after the start-up sound brought the
+// sound font in, or the tune's own load did.
+TEST_F(SdlAudio, MemoryAfterTheTuneDoesNotDependOnWhenTheGameStarts) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps memory of its own";
+#endif
+    long kib[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const char* delay = k == 0 ? "0" : "2000";
+        SCOPED_TRACE(delay);
+        const Run run = Probe({"memory-after-tune", (kData / "Sound4.wav").string(),
+                               (kData / "Pulzan32.mid").string(), delay});
+        ASSERT_EQ(run.status, 0) << run.output;
+        kib[k] = std::atol(
+            run.output.substr(run.output.find_last_of('\n', run.output.size() - 2) + 1).c_str());
+        ASSERT_GT(kib[k], 0) << run.output;
+    }
+    EXPECT_LE(std::labs(kib[1] - kib[0]), 1024) << kib[0] << " KiB, " << kib[1] << " KiB";
 }
 
 // Sound files far larger than ours are never read, so the process stays

@@ -24,6 +24,15 @@ std::string OneTrack(const std::string& events) {
 
 const std::string kEnd("\x00\xff\x2f\x00", 4);
 
+// A tune of two tracks, 480 ticks a quarter.
+std::string TwoTracks(const std::string& first, const std::string& second) {
+    std::string b("MThd\x00\x00\x00\x06\x00\x01\x00\x02\x01\xe0", 14);
+    for (const std::string& events : {first, second}) {
+        b += std::string("MTrk\x00\x00\x00", 7) + static_cast<char>(events.size()) + events;
+    }
+    return b;
+}
+
 TEST(TuneLength, ReadFromTheFile) {
     const struct {
         const char* what;
@@ -42,6 +51,11 @@ TEST(TuneLength, ReadFromTheFile) {
          OneTrack(std::string("\x00\x90\x45\x70\x83\x60\x45\x00\x00\x47\x70\x83\x60\x47\x00", 15) +
                   std::string("\x87\x40\xff\x2f\x00", 5)),
          2.0},
+        {"tempos in two tracks, the second's first: the one read last at a tick counts",
+         TwoTracks(std::string("\x83\x60\xff\x51\x03\x0f\x42\x40\x83\x60\xff\x2f\x00", 13),
+                   std::string("\x00\xff\x51\x03\x0f\x42\x40\x83\x60\xff\x51\x03\x03\xd0\x90", 15) +
+                       kEnd),
+         1.25},
         {"not a MIDI file", "RIFF and some words", -1},
         {"a track longer than the file", OneTrack(kEnd).substr(0, 22) + "\x05", -1},
         {"a data byte with no status before it", OneTrack(std::string("\x00\x45\x70", 3) + kEnd),

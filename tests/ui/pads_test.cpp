@@ -121,14 +121,17 @@ class PadTest : public QtPlatformTest {
         fs::remove(root_ / "dev/input" / ("event" + std::to_string(--nodes_)));
     }
 
-    // Waits until the pads have been read once more.
+    // Waits until the pads have been read anew: SDL reads them on a thread
+    // of its own, so the read on its way may have begun before the change;
+    // the one after it has not.
     static void NextRead() {
         const long pumps = pad::Watched().pumps;
-        EXPECT_TRUE(QTest::qWaitFor([pumps] { return pad::Watched().pumps > pumps; }));
+        EXPECT_TRUE(QTest::qWaitFor([pumps] { return pad::Watched().pumps > pumps + 1; }));
     }
 
     void Button(SDL_JoystickID id, int button, bool down) {
-        SDL_JoystickSetVirtualButton(joysticks_[id], button, down ? 1 : 0);
+        EXPECT_EQ(SDL_JoystickSetVirtualButton(joysticks_[id], button, down ? 1 : 0), 0)
+            << SDL_GetError();
         NextRead();
     }
     void Axis(SDL_JoystickID id, int axis, int value) {
@@ -275,6 +278,19 @@ TEST_F(PadTest, WithoutAPadNothingButTheDeviceDirectoryIsWatched) {
     AddDevice("event1", kKeyboardKeys);
     QTest::qWait(50);  // the change is seen; it is no pad
     idle();
+}
+
+// The device directory may go when the last input device goes, and come
+// back with a pad: the watch follows it, and the pad starts SDL.
+TEST_F(PadTest, TheWatchComesBackWithTheDeviceDirectory) {
+    ShowWindow();
+    fs::remove_all(root_ / "dev/input");
+    QTest::qWait(50);  // the removal is seen
+    fs::create_directories(root_ / "dev/input");
+    QTest::qWait(50);  // and the directory's return
+    EXPECT_FALSE(pad::Watched().sdl);
+    AddDevice("event0", kPadKeys);
+    EXPECT_TRUE(QTest::qWaitFor([] { return pad::Watched().sdl; }));
 }
 
 // A pad plugged in during a game plays at once; pulled out, it leaves the
