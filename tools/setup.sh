@@ -17,8 +17,9 @@ PULZAN_BUILD_PACKAGES=(
 
 # What ./test adds: the test frameworks, the X and Wayland servers the window
 # tests drive, a private D-Bus session with the AT-SPI bus and its Python
-# bindings for the screen-reader test, clang for the fuzzers, and the package
-# and licence checkers.
+# bindings for the screen-reader test, clang for the fuzzers, the package
+# and licence checkers, and ccache, through which the builds of ./test and
+# ./play compile, so that a file compiled once before is not compiled again.
 # @WESTON_DEV@ is the libweston development package of this release.
 PULZAN_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -27,6 +28,7 @@ PULZAN_TEST_PACKAGES=(
     weston @WESTON_DEV@
     clang
     git dpkg-dev reuse lintian desktop-file-utils appstream
+    ccache
 )
 
 # What tools/debian-chroot.sh needs to build a system of another release.
@@ -105,14 +107,22 @@ pulzan_ensure_packages() {
 
 # pulzan_build PRESET [TARGET...]: configure once, then build. In CI (CI set
 # and not "false") every warning is an error, so that no new one lands.
+# Where ccache is installed the compiler runs through it (a build directory
+# made before it was is configured again); it replays a cached compiler's
+# warnings, so that they still fail the CI build. The package builds that
+# install.reproducible compares never use it.
 pulzan_build() {
     local preset=$1
     shift
     local dir="build/$preset"
+    local launcher
+    launcher=$(command -v ccache) || launcher=""
+    local configure=(cmake --preset "$preset" "-DCMAKE_CXX_COMPILER_LAUNCHER:STRING=$launcher")
     if [ -n "${CI:-}" ] && [ "$CI" != false ]; then
-        cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null || return 1
-    elif [ ! -f "$dir/build.ninja" ]; then
-        cmake --preset "$preset" >/dev/null || return 1
+        "${configure[@]}" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null || return 1
+    elif [ ! -f "$dir/build.ninja" ] ||
+        ! grep -qxF "CMAKE_CXX_COMPILER_LAUNCHER:STRING=$launcher" "$dir/CMakeCache.txt"; then
+        "${configure[@]}" >/dev/null || return 1
     fi
     cmake --build "$dir" "$@"
 }
