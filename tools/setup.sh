@@ -107,21 +107,30 @@ pulzan_ensure_packages() {
 
 # pulzan_build PRESET [TARGET...]: configure once, then build. In CI (CI set
 # and not "false") every warning is an error, so that no new one lands.
-# Where ccache is installed the compiler runs through it (a build directory
-# made before it was is configured again); it replays a cached compiler's
-# warnings, so that they still fail the CI build. The package builds that
-# install.reproducible compares never use it.
+# Where ccache is installed and the build directory names no compiler
+# launcher of its own, the compiler runs through ccache (a build directory
+# made before it was installed is configured again). ccache replays a cached
+# compile's warnings, so that they still fail the CI build. Paths below the
+# tree are hashed relative to it (CCACHE_BASEDIR, unless set already), so
+# that a new clone elsewhere finds what an older one compiled: with the tree's
+# paths mapped away in what is compiled (-ffile-prefix-map), such a result
+# is the same bytes as a fresh compile. The package builds that
+# install.reproducible compares never use ccache.
 pulzan_build() {
     local preset=$1
     shift
     local dir="build/$preset"
-    local launcher
-    launcher=$(command -v ccache) || launcher=""
-    local configure=(cmake --preset "$preset" "-DCMAKE_CXX_COMPILER_LAUNCHER:STRING=$launcher")
+    local configure=(cmake --preset "$preset")
+    local ccache needs_launcher=false
+    if ccache=$(command -v ccache) &&
+        ! grep -q '^CMAKE_CXX_COMPILER_LAUNCHER:' "$dir/CMakeCache.txt" 2>/dev/null; then
+        configure+=("-DCMAKE_CXX_COMPILER_LAUNCHER=$ccache")
+        needs_launcher=true
+    fi
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
     if [ -n "${CI:-}" ] && [ "$CI" != false ]; then
         "${configure[@]}" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null || return 1
-    elif [ ! -f "$dir/build.ninja" ] ||
-        ! grep -qxF "CMAKE_CXX_COMPILER_LAUNCHER:STRING=$launcher" "$dir/CMakeCache.txt"; then
+    elif [ ! -f "$dir/build.ninja" ] || $needs_launcher; then
         "${configure[@]}" >/dev/null || return 1
     fi
     cmake --build "$dir" "$@"
