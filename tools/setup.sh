@@ -17,9 +17,11 @@ PULZAN_BUILD_PACKAGES=(
 
 # What ./test adds: the test frameworks, the X and Wayland servers the window
 # tests drive, a private D-Bus session with the AT-SPI bus and its Python
-# bindings for the screen-reader test, clang for the fuzzers, and the package
+# bindings for the screen-reader test, clang for the fuzzers, the package
 # and licence checkers (devscripts for hardening-check, which looks for the
-# hardening features in the packaged program).
+# hardening features in the packaged program), and ccache, through which the
+# builds of ./test and ./play compile, so that a file compiled once before is
+# not compiled again.
 # @WESTON_DEV@ is the libweston development package of this release.
 PULZAN_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -28,6 +30,7 @@ PULZAN_TEST_PACKAGES=(
     weston @WESTON_DEV@
     clang
     git dpkg-dev reuse lintian devscripts desktop-file-utils appstream
+    ccache
 )
 
 # What tools/debian-chroot.sh needs to build a system of another release.
@@ -106,14 +109,31 @@ pulzan_ensure_packages() {
 
 # pulzan_build PRESET [TARGET...]: configure once, then build. In CI (CI set
 # and not "false") every warning is an error, so that no new one lands.
+# Where ccache is installed and the build directory names no compiler
+# launcher of its own, the compiler runs through ccache (a build directory
+# made before it was installed is configured again). ccache replays a cached
+# compile's warnings, so that they still fail the CI build. Paths below the
+# tree are hashed relative to it (CCACHE_BASEDIR, unless set already), so
+# that a new clone elsewhere finds what an older one compiled: with the tree's
+# paths mapped away in what is compiled (-ffile-prefix-map), such a result
+# is the same bytes as a fresh compile. The package builds that
+# install.reproducible compares never use ccache.
 pulzan_build() {
     local preset=$1
     shift
     local dir="build/$preset"
+    local configure=(cmake --preset "$preset")
+    local ccache needs_launcher=false
+    if ccache=$(command -v ccache) &&
+        ! grep -q '^CMAKE_CXX_COMPILER_LAUNCHER:' "$dir/CMakeCache.txt" 2>/dev/null; then
+        configure+=("-DCMAKE_CXX_COMPILER_LAUNCHER=$ccache")
+        needs_launcher=true
+    fi
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
     if [ -n "${CI:-}" ] && [ "$CI" != false ]; then
-        cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null || return 1
-    elif [ ! -f "$dir/build.ninja" ]; then
-        cmake --preset "$preset" >/dev/null || return 1
+        "${configure[@]}" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null || return 1
+    elif [ ! -f "$dir/build.ninja" ] || $needs_launcher; then
+        "${configure[@]}" >/dev/null || return 1
     fi
     cmake --build "$dir" "$@"
 }

@@ -9,12 +9,11 @@
 # different lengths and depths), and compares the two packages byte for byte.
 # Their files must carry the time of that commit. Only the package's targets
 # are built, as a packager would (RelWithDebInfo, so debug information is
-# made and stripped). ccache is used where the caller set it up, but with
-# absolute paths, in its depend mode and with a cache of this test's own
-# (kept in SCRATCH_DIR/ccache): its preprocessor mode takes two spellings of
-# one include path for the same, though the debug information differs, and
-# so could hide a path that leaks. Both builds must have taken the same
-# hardening flags, and some where dpkg-buildflags gives them.
+# made and stripped). Neither build goes through ccache, however it is set
+# up (a compiler launcher, its directory of compiler links on the PATH): a
+# result taken from its cache for the second build would be the first
+# build's, and so would hide a path that leaks. Both builds must have taken
+# the same hardening flags, and some where dpkg-buildflags gives them.
 #     reproducible_test.sh SOURCE_DIR SCRATCH_DIR CMAKE CPACK
 # Exit status 77 (skipped) when the source is not a git checkout.
 set -uo pipefail
@@ -33,8 +32,8 @@ if [ -n "$(git -C "$src" status --porcelain --untracked-files=no 2>/dev/null)" ]
     echo "note: changes not committed in $src are not part of this comparison"
 fi
 
-unset SOURCE_DATE_EPOCH CCACHE_BASEDIR
-export CCACHE_DEPEND=1 CCACHE_DIR=$scratch/ccache
+unset SOURCE_DATE_EPOCH CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
+export CCACHE_DISABLE=1
 one=$scratch/a
 two=$scratch/second-build-place/deeper
 rm -rf "$one" "$two" "$scratch/x1" "$scratch/x2"

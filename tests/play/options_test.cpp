@@ -17,7 +17,7 @@ namespace {
 
 using namespace play_test;
 
-class OptionsTest : public PlayTest {
+class OptionsDialogTest : public PlayTest {
   protected:
     std::vector<std::string> DialogCalls() const {
         std::vector<std::string> out;
@@ -32,7 +32,7 @@ class OptionsTest : public PlayTest {
     }
 };
 
-TEST_F(OptionsTest, OpeningFillsTheControlsAndPausesARunningGame) {
+TEST_F(OptionsDialogTest, OpeningFillsTheControlsAndPausesARunningGame) {
     struct Case {
         int running;
         double level;
@@ -80,7 +80,7 @@ TEST_F(OptionsTest, OpeningFillsTheControlsAndPausesARunningGame) {
     }
 }
 
-TEST_F(OptionsTest, OkStoresTheControlsAndWritesAllFourKeys) {
+TEST_F(OptionsDialogTest, OkStoresTheControlsAndWritesAllFourKeys) {
     struct Case {
         const char* text;
         int fill, sounds, skip;  // a greyed box (2) counts as not ticked
@@ -122,7 +122,7 @@ TEST_F(OptionsTest, OkStoresTheControlsAndWritesAllFourKeys) {
     }
 }
 
-TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
+TEST_F(OptionsDialogTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
     game::StartingLevel = 4;
     game::PlaySounds = true;
     h.onModal = [&](host::Form) {
@@ -146,7 +146,7 @@ TEST_F(OptionsTest, EncaboxarKeepsTheOptionsAndTheNextOpeningShowsThem) {
     EXPECT_EQ(h.values["chkPlaySounds"], host::kChecked);
 }
 
-TEST_F(OptionsTest, LevelBoxTakesAWholeNumberFrom0To9) {
+TEST_F(OptionsDialogTest, LevelBoxTakesAWholeNumberFrom0To9) {
     struct Case {
         const char* text;
         bool refused;
