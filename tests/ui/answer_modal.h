@@ -4,7 +4,7 @@
 
 // A player's answer to whichever modal window of the program is up: the
 // game-over box accepted, the name box cancelled, the high scores, the
-// options and About closed by their buttons (the options without keeping
+// options, About and Instructions closed by their buttons (the options without keeping
 // anything).
 #pragma once
 
@@ -14,7 +14,7 @@
 
 #include "ui/qt/dialogs.h"
 
-enum class Modal { GameOver, Name, Table, Options, About, Other };
+enum class Modal { GameOver, Name, Table, Options, About, Instructions, Other };
 
 // Answers modal and says which window it was; another window is left as it is.
 inline Modal AnswerModal(QWidget* modal) {
@@ -38,6 +38,10 @@ inline Modal AnswerModal(QWidget* modal) {
     if (auto* about = qobject_cast<ui::qt::AboutForm*>(modal)) {
         about->cmdOk->click();
         return Modal::About;
+    }
+    if (auto* instructions = qobject_cast<ui::qt::InstructForm*>(modal)) {
+        instructions->cmdOk->click();
+        return Modal::Instructions;
     }
     return Modal::Other;
 }

@@ -4,7 +4,7 @@
 
 // Menu choices that pile up before the program gets to them, as two presses
 // of F2 that reach a busy program in one batch: each runs only if it could
-// still be made when its turn comes.
+// still be made when its turn comes, its item enabled and no dialog open.
 
 #include <QAction>
 #include <QApplication>
@@ -26,21 +26,29 @@ using Seen = std::map<Modal, int>;
 
 struct Case {
     const char* name;
-    host::MenuItem item;
-    bool inAGame;  // chosen while a game runs, else before any
+    host::MenuItem first, second;  // chosen one after the other
+    bool inAGame;                  // while a game runs, else before any
     Seen want;
 };
 
 TEST_F(QtPlatformTest, AChoiceMadeTwiceBeforeTheProgramGetsToItRunsOnlyWhileItCouldBeMade) {
+    using Item = host::MenuItem;
     const Case cases[] = {
-        {"new game", host::MenuItem::NewGame, false, {{Modal::GameOver, 1}}},
-        {"high scores", host::MenuItem::HighScore, false, {{Modal::Table, 1}}},
-        {"options", host::MenuItem::Options, false, {{Modal::Options, 1}}},
-        {"about", host::MenuItem::About, false, {{Modal::About, 1}}},
-        {"end game", host::MenuItem::EndGame, true, {{Modal::GameOver, 1}}},
-        {"pause", host::MenuItem::Pause, true, {{Modal::GameOver, 1}}},
+        {"new game", Item::NewGame, Item::NewGame, false, {{Modal::GameOver, 1}}},
+        {"high scores", Item::HighScore, Item::HighScore, false, {{Modal::Table, 1}}},
+        {"options", Item::Options, Item::Options, false, {{Modal::Options, 1}}},
+        {"about", Item::About, Item::About, false, {{Modal::About, 1}}},
+        // The game would start under the open dialog, its keys refused.
+        {"instructions, then new game",
+         Item::Instruct,
+         Item::NewGame,
+         false,
+         {{Modal::Instructions, 1}}},
+        {"end game", Item::EndGame, Item::EndGame, true, {{Modal::GameOver, 1}}},
+        {"pause", Item::Pause, Item::Pause, true, {{Modal::GameOver, 1}}},
         {"options in a game",
-         host::MenuItem::Options,
+         Item::Options,
+         Item::Options,
          true,
          {{Modal::GameOver, 1}, {Modal::Options, 1}}},
     };
@@ -70,8 +78,8 @@ TEST_F(QtPlatformTest, AChoiceMadeTwiceBeforeTheProgramGetsToItRunsOnlyWhileItCo
             }
             if (!fired && c.inAGame == (game::Game.GameRunning != 0)) {
                 fired = true;
-                w.Action(c.item)->trigger();
-                w.Action(c.item)->trigger();
+                w.Action(c.first)->trigger();
+                w.Action(c.second)->trigger();
             } else if (game::Game.GameRunning != 0 && ++ticksInGame == 20) {
                 game::GameOver = true;
             }
