@@ -17,5 +17,6 @@ inline constexpr int kKey0 = 48;  // to kKey0 + 9: the digits of the main keyboa
 inline constexpr int kKeyA = 65;  // to kKeyA + 25: the letters, whatever the Shift state
 inline constexpr int kKeyP = 80;
 inline constexpr int kKeyNumpad0 = 96;  // to kKeyNumpad0 + 9: keypad digits, Num Lock on
+inline constexpr int kKeyF2 = 113;      // the New Game menu item's shortcut, never the game's
 
 }  // namespace host

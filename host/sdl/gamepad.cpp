@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/sdl/pad_bindings.h"
 #include "host/sdl/pad_library.h"
 #include "host/sdl/platform_thread.h"
 
@@ -72,8 +73,8 @@ constexpr int kMaxMappingLines = 4000;
 struct Event {
     enum Kind { Added, Removed, Pressed, Released } kind;
     SDL_JoystickID pad = -1;
-    Input input = Input::Start;
-    std::string node;  // Added: the pad's device node, when SDL names one
+    const Binding* binding = nullptr;  // Pressed, Released: what was
+    std::string node;                  // Added: the pad's device node, when SDL names one
 };
 
 struct Report {
@@ -82,9 +83,9 @@ struct Report {
     bool started = false;
     std::vector<Event> events;
 
-    void Tell(Event::Kind kind, SDL_JoystickID pad, Input input = Input::Start,
+    void Tell(Event::Kind kind, SDL_JoystickID pad, const Binding* binding = nullptr,
               std::string node = {}) {
-        events.push_back(Event{kind, pad, input, std::move(node)});
+        events.push_back(Event{kind, pad, binding, std::move(node)});
     }
 };
 
@@ -97,7 +98,7 @@ struct Pad {
 };
 
 struct Held {
-    Input input;
+    const Binding* binding;
     SDL_JoystickID pad;
 };
 
@@ -149,7 +150,7 @@ struct SdlPad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
     int x = 0, y = 0;  // the left stick
-    std::optional<Input> stick;
+    std::optional<Stick> stick;
 };
 
 struct Sdl {
@@ -311,7 +312,7 @@ void SdlAdded(int deviceIndex, Report& report) {
     pad.id = id;
     const char* path =
         lib.SDL_GameControllerPath != nullptr ? lib.SDL_GameControllerPath(controller) : nullptr;
-    report.Tell(Event::Added, id, Input::Start, path != nullptr ? path : "");
+    report.Tell(Event::Added, id, nullptr, path != nullptr ? path : "");
 }
 
 void SdlRemoved(SDL_JoystickID id, Report& report) {
@@ -325,38 +326,15 @@ void SdlRemoved(SDL_JoystickID id, Report& report) {
     report.Tell(Event::Removed, id);
 }
 
-std::optional<Input> ButtonInput(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return Input::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return Input::Right;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return Input::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return Input::Down;
-        case SDL_CONTROLLER_BUTTON_A:
-            return Input::South;
-        case SDL_CONTROLLER_BUTTON_B:
-            return Input::East;
-        case SDL_CONTROLLER_BUTTON_START:
-            return Input::Start;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return Input::Back;
-        default:
-            return std::nullopt;
-    }
-}
-
 // The direction the stick stands in: the one held so far while it stays
 // past the release mark and no other axis leads, else the axis pushed
 // furthest, once past the press mark.
-std::optional<Input> StickDirection(const SdlPad& pad) {
+std::optional<Stick> StickDirection(const SdlPad& pad) {
     const int ax = std::abs(pad.x), ay = std::abs(pad.y);
     if (pad.stick) {
-        const bool horizontal = *pad.stick == Input::Left || *pad.stick == Input::Right;
-        const int along = horizontal ? (*pad.stick == Input::Left ? -pad.x : pad.x)
-                                     : (*pad.stick == Input::Up ? -pad.y : pad.y);
+        const bool horizontal = *pad.stick == Stick::Left || *pad.stick == Stick::Right;
+        const int along = horizontal ? (*pad.stick == Stick::Left ? -pad.x : pad.x)
+                                     : (*pad.stick == Stick::Up ? -pad.y : pad.y);
         if (along >= kStickRelease && along >= (horizontal ? ay : ax)) {
             return pad.stick;
         }
@@ -365,22 +343,22 @@ std::optional<Input> StickDirection(const SdlPad& pad) {
         return std::nullopt;
     }
     if (ax >= ay) {
-        return pad.x < 0 ? Input::Left : Input::Right;
+        return pad.x < 0 ? Stick::Left : Stick::Right;
     }
-    return pad.y < 0 ? Input::Up : Input::Down;
+    return pad.y < 0 ? Stick::Up : Stick::Down;
 }
 
 void StickMoved(SdlPad& pad, Report& report) {
-    const std::optional<Input> now = StickDirection(pad);
+    const std::optional<Stick> now = StickDirection(pad);
     if (now == pad.stick) {
         return;
     }
-    if (pad.stick) {
-        report.Tell(Event::Released, pad.id, *pad.stick);
+    if (const Binding* was = pad.stick ? BindingOf(kStick, pad.stick) : nullptr) {
+        report.Tell(Event::Released, pad.id, was);
     }
     pad.stick = now;
-    if (now) {
-        report.Tell(Event::Pressed, pad.id, *now);
+    if (const Binding* is = now ? BindingOf(kStick, now) : nullptr) {
+        report.Tell(Event::Pressed, pad.id, is);
     }
 }
 
@@ -395,9 +373,10 @@ void Handle(const SDL_Event& e, Report& report) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (FindSdlPad(e.cbutton.which) != nullptr) {
-                if (const auto input = ButtonInput(e.cbutton.button)) {
+                if (const Binding* binding =
+                        BindingOf(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
                     report.Tell(e.cbutton.state == SDL_PRESSED ? Event::Pressed : Event::Released,
-                                e.cbutton.which, *input);
+                                e.cbutton.which, binding);
                 }
             }
             break;
@@ -522,19 +501,19 @@ void StopRepeat() {
     state.repeat->stop();
 }
 
-void Press(Input input, SDL_JoystickID pad) {
+void Press(const Binding& binding, SDL_JoystickID pad) {
     StopRepeat();  // as with keys, a new press ends the repeat of the one before
-    if (input == Input::Left || input == Input::Right || input == Input::Down) {
-        state.held = Held{input, pad};
+    if (binding.repeats) {
+        state.held = Held{&binding, pad};
         state.repeat->start(state.repeatDelay);
     }
     if (state.listener) {
-        state.listener(input);
+        state.listener(binding.key);
     }
 }
 
-void Release(Input input, SDL_JoystickID pad) {
-    if (state.held && state.held->input == input && state.held->pad == pad) {
+void Release(const Binding& binding, SDL_JoystickID pad) {
+    if (state.held && state.held->binding == &binding && state.held->pad == pad) {
         StopRepeat();
     }
 }
@@ -637,10 +616,10 @@ void Take(const Report& report) {
                 Removed(e.pad);
                 break;
             case Event::Pressed:
-                Press(e.input, e.pad);
+                Press(*e.binding, e.pad);
                 break;
             case Event::Released:
-                Release(e.input, e.pad);
+                Release(*e.binding, e.pad);
                 break;
         }
     }
@@ -753,7 +732,7 @@ void Start(Listener listener, const std::string& mappingsFile) {
     QObject::connect(state.repeat.get(), &QTimer::timeout, [] {
         state.repeat->setInterval(state.repeatInterval);
         if (state.held && state.listener) {
-            state.listener(state.held->input);
+            state.listener(state.held->binding->key);
         }
     });
 

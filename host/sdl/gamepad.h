@@ -20,13 +20,11 @@
 
 namespace host::sdl::pad {
 
-// What a pad reports, whatever pad it is. The left stick counts as the
-// direction it is pushed furthest in, past a dead zone.
-enum class Input { Left, Right, Up, Down, South, East, Start, Back };
-
-// Called once at each press, and again while a direction (left, right,
-// down) is held, at the pace of a held key; a later press ends the repeat.
-using Listener = std::function<void(Input)>;
+// Called with the key code (host/keys.h) a press stands for, as the table
+// of pad_bindings.h gives it: once at each press, and again while a control
+// that repeats is held, at the pace of a held key; a later press ends the
+// repeat.
+using Listener = std::function<void(int key)>;
 
 // Starts watching for pads; presses go to listener. mappingsFile names a
 // file of extra mappings in SDL's own text format, read when SDL starts if

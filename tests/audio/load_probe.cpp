@@ -120,11 +120,11 @@ void EveryCall(QCoreApplication& app, const std::string& wave, const std::string
     host::sdl::HoldUntilFirstFrame();
     host::sdl::FirstFrameShown();
     (void)host::sdl::AwaitingFirstFrameForTesting();
-    host::sdl::pad::Start([](host::sdl::pad::Input) {}, mappings);
+    host::sdl::pad::Start([](int) {}, mappings);
     app.processEvents();
     (void)host::sdl::pad::Watched();
     host::sdl::pad::Stop();
-    host::sdl::pad::Start([](host::sdl::pad::Input) {}, mappings);
+    host::sdl::pad::Start([](int) {}, mappings);
     app.processEvents();
 }
 
@@ -152,7 +152,7 @@ int Gated(int argc, char** argv) {
     // Into the step: the device closes as soon as nothing plays.
     host::sdl::SetIdleBeforeRestForTesting(0);
     if (step == "mappings") {
-        host::sdl::pad::Start([](host::sdl::pad::Input) {}, mappings);
+        host::sdl::pad::Start([](int) {}, mappings);
     } else {
         host::sdl::PlayWave(wave);
         host::sdl::SendMusicCommand("open " + tune);

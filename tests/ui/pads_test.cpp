@@ -16,15 +16,21 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/pieces.h"
+#include "host/keys.h"
 #include "host/sdl/gamepad.h"
+#include "host/sdl/pad_bindings.h"
 #include "qt_fixture.h"
 #include "support/falling_piece.h"
 #include "ui/qt/dialogs.h"
@@ -163,8 +169,48 @@ void ExpectLook(const Look& want) {
 constexpr int kLeftX = SDL_CONTROLLER_AXIS_LEFTX;
 constexpr int kLeftY = SDL_CONTROLLER_AXIS_LEFTY;
 
-// Every button and stick direction acts as its key does, and only while the
-// main window is the active window.
+// What each key a pad may stand for does to a falling T in a running game,
+// as the keyboard's key does. F2 is the New Game menu item's shortcut, which
+// does nothing while a game runs.
+Look KeyEffect(int key) {
+    switch (key) {
+        case host::kKeyLeft:
+            return {.x = 4};
+        case host::kKeyRight:
+            return {.x = 6};
+        case host::kKeyUp:
+            return {.state = 2};
+        case host::kKeyDown:
+            return {.dropping = true};
+        case host::kKeyP:
+            return {.paused = true};
+        case host::kKeyF2:
+            return {};
+        default:
+            ADD_FAILURE() << "a pad control stands for key " << key
+                          << ", which does nothing in the window";
+            return {};
+    }
+}
+
+// The axis and value that push the left stick toward a direction.
+std::pair<int, int> StickPush(pad::Stick stick) {
+    switch (stick) {
+        case pad::Stick::Left:
+            return {kLeftX, -32768};
+        case pad::Stick::Right:
+            return {kLeftX, 32767};
+        case pad::Stick::Up:
+            return {kLeftY, -32768};
+        case pad::Stick::Down:
+            return {kLeftY, 32767};
+    }
+    return {kLeftX, 0};
+}
+
+// Every control of the bindings table acts as its key does, and only while
+// the main window is the active window; every button the table leaves out,
+// the stick inside its dead zone and the right stick do nothing.
 TEST_F(PadTest, EachButtonAndStickDirectionActsAsItsKeyWhileTheWindowIsActive) {
     ui::qt::MainWindow& w = ShowWindow();
     int newGames = 0;
@@ -172,30 +218,25 @@ TEST_F(PadTest, EachButtonAndStickDirectionActsAsItsKeyWhileTheWindowIsActive) {
     w.Action(host::MenuItem::NewGame)->setEnabled(false);  // a game runs
     const SDL_JoystickID id = Plug();
 
-    const struct {
-        const char* name;
+    struct Case {
+        std::string name;
         int button;       // or -1 for the stick
         int axis, value;  // the stick pushed so far, then let go
         Look want;
-    } cases[] = {
-        {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 0, {.x = 4}},
-        {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 0, {.x = 6}},
-        {"d-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 0, {.state = 2}},
-        {"south", SDL_CONTROLLER_BUTTON_A, 0, 0, {.state = 2}},
-        {"east", SDL_CONTROLLER_BUTTON_B, 0, 0, {.state = 2}},
-        {"d-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 0, {.dropping = true}},
-        {"start", SDL_CONTROLLER_BUTTON_START, 0, 0, {.paused = true}},
-        {"back during a game", SDL_CONTROLLER_BUTTON_BACK, 0, 0, {}},
-        {"west", SDL_CONTROLLER_BUTTON_X, 0, 0, {}},
-        {"north", SDL_CONTROLLER_BUTTON_Y, 0, 0, {}},
-        {"shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0, 0, {}},
-        {"stick left", -1, kLeftX, -32768, {.x = 4}},
-        {"stick right", -1, kLeftX, 32767, {.x = 6}},
-        {"stick up", -1, kLeftY, -32768, {.state = 2}},
-        {"stick down", -1, kLeftY, 32767, {.dropping = true}},
-        {"stick a little left, inside the dead zone", -1, kLeftX, -12000, {}},
-        {"right stick", -1, SDL_CONTROLLER_AXIS_RIGHTX, -32768, {}},
     };
+    std::vector<Case> cases;
+    for (const pad::Binding& b : pad::kBindings) {
+        const auto [axis, value] = StickPush(b.stick);
+        cases.push_back(b.button != pad::kStick ? Case{b.name, b.button, 0, 0, KeyEffect(b.key)}
+                                                : Case{b.name, -1, axis, value, KeyEffect(b.key)});
+    }
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+        if (pad::BindingOf(static_cast<SDL_GameControllerButton>(button)) == nullptr) {
+            cases.push_back({"unbound button " + std::to_string(button), button, 0, 0, {}});
+        }
+    }
+    cases.push_back({"stick a little left, inside the dead zone", -1, kLeftX, -12000, {}});
+    cases.push_back({"right stick", -1, SDL_CONTROLLER_AXIS_RIGHTX, -32768, {}});
     for (bool active : {true, false}) {
         QWidget other;
         if (!active) {
@@ -205,7 +246,7 @@ TEST_F(PadTest, EachButtonAndStickDirectionActsAsItsKeyWhileTheWindowIsActive) {
             ASSERT_FALSE(w.isActiveWindow());
         }
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (active ? "" : ", window inactive"));
+            SCOPED_TRACE(c.name + (active ? "" : ", window inactive"));
             FallingT();
             if (c.button >= 0) {
                 Tap(id, c.button);
@@ -214,13 +255,10 @@ TEST_F(PadTest, EachButtonAndStickDirectionActsAsItsKeyWhileTheWindowIsActive) {
                 Axis(id, c.axis, 0);
             }
             ExpectLook(active ? c.want : Look{});
-        }
-        // Start again resumes.
-        if (active) {
-            FallingT();
-            Tap(id, SDL_CONTROLLER_BUTTON_START);
-            Tap(id, SDL_CONTROLLER_BUTTON_START);
-            EXPECT_FALSE(game::Paused);
+            if (game::Paused) {
+                Tap(id, SDL_CONTROLLER_BUTTON_START);  // Start again resumes
+                EXPECT_FALSE(game::Paused);
+            }
         }
     }
     EXPECT_EQ(newGames, 0);
@@ -257,6 +295,41 @@ TEST_F(PadTest, AHeldDirectionRepeatsAHeldTurnDoesNot) {
     EXPECT_TRUE(QTest::qWaitFor([] { return Game.PieceX == 1; }));  // to the wall
     Button(id, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     EXPECT_FALSE(pad::Watched().repeating);
+}
+
+// A control the table marks as repeating sends its key again while held,
+// like a held key; any other sends it once. A release ends the repeat.
+TEST_F(PadTest, AHeldControlRepeatsAsTheTableSays) {
+    pad::SetTimingForTesting(0, 0, 50);
+    ShowWindow();
+    std::vector<int> keys;
+    pad::Start([&keys](int key) { keys.push_back(key); }, "");  // afresh, counting
+    const SDL_JoystickID id = Plug();
+    for (const pad::Binding& b : pad::kBindings) {
+        SCOPED_TRACE(b.name);
+        keys.clear();
+        const auto [axis, value] = StickPush(b.stick);
+        auto hold = [&](bool down) {
+            if (b.button != pad::kStick) {
+                Button(id, b.button, down);
+            } else {
+                Axis(id, axis, down ? value : 0);
+            }
+        };
+        hold(true);
+        if (b.repeats) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return keys.size() > 2; }));
+        } else {
+            for (int i = 0; i < 5; ++i) {
+                NextRead();
+            }
+            EXPECT_EQ(keys.size(), 1u);
+        }
+        hold(false);
+        EXPECT_FALSE(pad::Watched().repeating);
+        EXPECT_TRUE(std::all_of(keys.begin(), keys.end(), [&](int k) { return k == b.key; }));
+        EXPECT_FALSE(keys.empty());
+    }
 }
 
 // With no pad, the watch is one inotify notifier: SDL is not loaded, nothing
@@ -398,7 +471,7 @@ TEST_F(PadTest, ABadMappingsFileChangesNothing) {
         SCOPED_TRACE(c.name);
         fs::remove_all(file);
         c.make();
-        pad::Start([&w](pad::Input input) { ui::qt::PadPressed(w, input); }, file);  // afresh
+        pad::Start([&w](int key) { ui::qt::PadPressed(w, key); }, file);  // afresh
         const SDL_JoystickID id = Plug();
         FallingT();
         Tap(id, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);

@@ -17,40 +17,21 @@
 
 namespace ui::qt {
 
-using host::sdl::pad::Input;
-
-void PadPressed(MainWindow& window, Input input) {
+void PadPressed(MainWindow& window, int key) {
     // SDL reports pads whatever window is in front: the gate is the keys'.
     if (!GameMayTakeInput(window)) {
         return;
     }
-    switch (input) {
-        case Input::Left:
-            ui::frmPulzan::Form_KeyDown(host::kKeyLeft);
-            break;
-        case Input::Right:
-            ui::frmPulzan::Form_KeyDown(host::kKeyRight);
-            break;
-        case Input::Up:
-        case Input::South:
-        case Input::East:
-            ui::frmPulzan::Form_KeyDown(host::kKeyUp);
-            break;
-        case Input::Down:
-            ui::frmPulzan::Form_KeyDown(host::kKeyDown);
-            break;
-        case Input::Start:
-            ui::frmPulzan::Form_KeyDown(host::kKeyP);
-            break;
-        case Input::Back:
-            // As F2: the shortcut of the menu item, which acts only while
-            // the item is enabled (no game running).
-            if (QAction* newGame = window.Action(host::MenuItem::NewGame);
-                newGame != nullptr && newGame->isEnabled()) {
-                newGame->trigger();
-            }
-            break;
+    if (key == host::kKeyF2) {
+        // The shortcut of the New Game menu item, which acts only while the
+        // item is enabled (no game running), never a key of the game's.
+        if (QAction* newGame = window.Action(host::MenuItem::NewGame);
+            newGame != nullptr && newGame->isEnabled()) {
+            newGame->trigger();
+        }
+        return;
     }
+    ui::frmPulzan::Form_KeyDown(key);
 }
 
 PadWatch::PadWatch(MainWindow* window) : QObject(window), window_(window) {
@@ -70,7 +51,7 @@ bool PadWatch::eventFilter(QObject* watched, QEvent* event) {
         // After this paint has reached the screen.
         QTimer::singleShot(0, this, [this] {
             MainWindow* window = window_;
-            host::sdl::pad::Start([window](Input input) { PadPressed(*window, input); },
+            host::sdl::pad::Start([window](int key) { PadPressed(*window, key); },
                                   host::JoinPath(host::GetRuntime().ConfigDir(), kPadMappingsFile));
         });
     }

@@ -19,10 +19,10 @@ class MainWindow;
 inline constexpr char kPadMappingsFile[] = "Pulzan32-gamecontrollerdb.txt";
 
 // What a pad's press does in the window, once the game may take input
-// (GameMayTakeInput): left, right, up and down are the arrow keys, the
-// south and east buttons turn (Up), Start pauses (P) and Back starts a new
-// game where F2 would (the menu item, when it is enabled).
-void PadPressed(MainWindow& window, host::sdl::pad::Input input);
+// (GameMayTakeInput): the key it stands for (host/sdl/pad_bindings.h) goes
+// to the game as a key press, and F2 starts a new game as the menu item's
+// shortcut does, while the item is enabled.
+void PadPressed(MainWindow& window, int key);
 
 // Lets pads play in the window: the watch for pads starts once the window
 // has painted for the first time, off the start-up's path, and ends with
