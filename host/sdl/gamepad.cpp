@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "host/sdl/pad_bindings.h"
-#include "host/sdl/pad_library.h"
 #include "host/sdl/platform_thread.h"
+#include "host/sdl/sdl_library.h"
 
 // Two halves. The window's half runs on the thread of the Qt event loop:
 // it watches the device directory and the pads' device nodes, repeats a

@@ -17,6 +17,7 @@ namespace host::sdl {
 namespace {
 
 constexpr char kMixer[] = "libSDL2_mixer-2.0.so.0";
+constexpr char kSdl[] = "libSDL2-2.0.so.0";
 constexpr char kFluidSynth[] = "libfluidsynth.so.3";
 constexpr char kAlsa[] = "libasound.so.2";
 constexpr char kOpenMp[] = "libgomp.so.1";
@@ -24,10 +25,37 @@ constexpr char kOpenMp[] = "libgomp.so.1";
 std::string mixerName = kMixer;
 Library library;
 bool loaded = false;
+std::string sdlName = kSdl;
+PadLibrary padLibrary;
+bool padLoaded = false;
 
 template <typename F>
 F Find(void* handle, const char* name) {
     return reinterpret_cast<F>(dlsym(handle, name));
+}
+
+// Opens the library soname and resolves every function of the table into
+// it. The handle, which stays open for the rest of the process, or null
+// when the library or one of the functions cannot be found; the library is
+// then closed again. Leaves no failure message behind.
+template <typename Table>
+void* Open(const std::string& soname, Table& table) {
+    void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        dlerror();
+        return nullptr;
+    }
+    bool complete = true;
+    table.ForEach([&](auto& function, const char* name) {
+        function = Find<std::remove_reference_t<decltype(function)>>(handle, name);
+        complete = complete && function != nullptr;
+    });
+    if (!complete) {
+        dlclose(handle);
+        handle = nullptr;
+    }
+    dlerror();
+    return handle;
 }
 
 // ALSA's error handler, declared here so that ALSA's headers are not needed.
@@ -87,21 +115,8 @@ const Library* Load() {
         OneOpenMpThread();  // a new thread calling: its own team as well
         return &library;
     }
-    void* mixer = dlopen(mixerName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (mixer == nullptr) {
-        dlerror();
-        return nullptr;
-    }
     Library found;
-    bool complete = true;
-#define PULZAN_SDL_RESOLVE(name)                           \
-    found.name = Find<decltype(found.name)>(mixer, #name); \
-    complete = complete && found.name != nullptr;
-    PULZAN_SDL_FUNCTIONS(PULZAN_SDL_RESOLVE)
-#undef PULZAN_SDL_RESOLVE
-    if (!complete) {
-        dlclose(mixer);
-        dlerror();
+    if (Open(mixerName, found) == nullptr) {
         return nullptr;
     }
     QuietLibraries();
@@ -111,8 +126,29 @@ const Library* Load() {
     return &library;
 }
 
+const PadLibrary* LoadPadLibrary() {
+    if (padLoaded) {
+        return &padLibrary;
+    }
+    PadLibrary found;
+    void* sdl = Open(sdlName, found);
+    if (sdl == nullptr) {
+        return nullptr;
+    }
+    found.SDL_GameControllerPath =
+        Find<decltype(found.SDL_GameControllerPath)>(sdl, "SDL_GameControllerPath");
+    dlerror();  // forget the failure message of an older library
+    padLibrary = found;
+    padLoaded = true;
+    return &padLibrary;
+}
+
 void SetMixerLibraryForTesting(const char* soname) {
     mixerName = soname != nullptr ? soname : kMixer;
+}
+
+void SetPadLibraryForTesting(const char* soname) {
+    sdlName = soname != nullptr ? soname : kSdl;
 }
 
 }  // namespace host::sdl
