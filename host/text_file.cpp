@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -188,12 +189,10 @@ FileLines ReadLines(const std::string& path, std::size_t maxLines, std::size_t m
     return out;
 }
 
-FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes) {
-    FileBytes out;
-    const int fd = OpenForReading(path, out.status);
-    if (fd < 0) {
-        return out;
-    }
+namespace {
+
+// Reads up to maxBytes of fd into out, and closes it.
+void ReadUpTo(int fd, std::size_t maxBytes, FileBytes& out) {
     char buf[4096];
     for (;;) {
         const std::size_t left = maxBytes - out.bytes.size();
@@ -214,6 +213,35 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes) {
         out.bytes.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
+}
+
+}  // namespace
+
+FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes) {
+    FileBytes out;
+    const int fd = OpenForReading(path, out.status);
+    if (fd >= 0) {
+        ReadUpTo(fd, maxBytes, out);
+    }
+    return out;
+}
+
+FileBytes ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    FileBytes out;
+    const int fd = OpenForReading(path, out.status);
+    if (fd < 0) {
+        return out;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        out.cut = true;
+        return out;
+    }
+    ReadUpTo(fd, maxBytes, out);
+    if (out.cut) {
+        out.bytes.clear();
+    }
     return out;
 }
 

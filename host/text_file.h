@@ -48,6 +48,11 @@ struct FileBytes {
 FileBytes ReadFileBytes(const std::string& path,
                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// The whole file, when it holds at most maxBytes: a file over the bound gives
+// no bytes and cut, told from its size before anything is read, and read no
+// further than the bound should it grow meanwhile.
+FileBytes ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
 // Splits bytes into lines by the rule of ReadLines, each line with its own
 // end marker ("" for a last line without one), so that joining them gives
 // the bytes back.

@@ -8,11 +8,9 @@
 #include "host/sdl/sdl_library.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "host/sdl/tune_length.h"
+#include "host/text_file.h"
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -174,31 +172,9 @@ bool Readable(const std::string& path) {
 // it is turned down rather than waited on, and read no further than the
 // bound, whatever the file grew to since.
 bool ReadSoundFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<std::uintmax_t>(st.st_size) <= kMaxSoundFileBytes;
-    char buffer[65536];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        ok = bytes.size() <= kMaxSoundFileBytes;
-    }
-    ::close(fd);
-    if (!ok) {
-        bytes.clear();
-    }
+    host::FileBytes file = host::ReadWholeFile(path, kMaxSoundFileBytes);
+    const bool ok = file.status == host::FileStatus::Ok && !file.cut;
+    bytes = ok ? std::move(file.bytes) : std::string();
     return ok;
 }
 

@@ -31,6 +31,7 @@
 #include "host/sdl/pad_bindings.h"
 #include "host/sdl/platform_thread.h"
 #include "host/sdl/sdl_library.h"
+#include "host/text_file.h"
 
 // Two halves. The window's half runs on the thread of the Qt event loop:
 // it watches the device directory and the pads' device nodes, repeats a
@@ -66,7 +67,7 @@ constexpr int kStickRelease = 10923;
 // bytes and in the lines for this system. SDL adds each mapping in a time
 // that grows with the number it has, so the lines are bounded too: at this
 // many, a few tenths of a second on the platform thread.
-constexpr off_t kMaxMappings = 4 << 20;
+constexpr std::size_t kMaxMappings = 4 << 20;
 constexpr int kMaxMappingLines = 4000;
 
 // What the SDL half tells the window's half.
@@ -241,26 +242,9 @@ void AddMappings(const std::string& file) {
     if (file.empty()) {
         return;
     }
-    // Non-blocking, so that a pipe in the file's place cannot hold the thread.
-    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    struct stat info {};
-    std::string text;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxMappings) {
-        text.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = read(fd, text.data() + got, text.size() - got);
-            if (n <= 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        text.resize(got);
-    }
-    close(fd);
+    // Opened without waiting, so that a pipe in the file's place cannot
+    // hold the thread.
+    std::string text = host::ReadWholeFile(file, kMaxMappings).bytes;
     std::replace(text.begin(), text.end(), '\0', '\n');
     std::string kept;
     int lines = 0;

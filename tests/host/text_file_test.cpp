@@ -95,6 +95,10 @@ TEST_F(TextFileTest, ReadsNoMoreThanTheByteBound) {
         const host::FileBytes bytes = host::ReadFileBytes(Path("f"), c.bound);
         EXPECT_EQ(bytes.bytes, c.prefix) << c.bound;
         EXPECT_EQ(bytes.cut, c.cut) << c.bound;
+        // Whole or nothing.
+        const host::FileBytes whole = host::ReadWholeFile(Path("f"), c.bound);
+        EXPECT_EQ(whole.bytes, c.cut ? "" : c.bytes) << c.bound;
+        EXPECT_EQ(whole.cut, c.cut) << c.bound;
     }
 }
 
@@ -105,6 +109,7 @@ TEST_F(TextFileTest, MissingAndUnreadableAreTold) {
     std::filesystem::create_directories(Path("dir"));
     EXPECT_EQ(host::ReadLines(Path("dir")).status, host::FileStatus::Unreadable);
     EXPECT_EQ(host::ReadFileBytes(Path("dir")).status, host::FileStatus::Unreadable);
+    EXPECT_EQ(host::ReadWholeFile(Path("dir"), 99).status, host::FileStatus::Unreadable);
     EXPECT_EQ(host::ReadFileBytes(Path("file")).bytes, "x");
 }
 
