@@ -9,6 +9,7 @@
 #include "host/sdl/sdl_library_testing.h"
 #include "host/sdl/tune_length.h"
 #include "host/text_file.h"
+#include "host/wave_file.h"
 
 #include <malloc.h>
 
@@ -299,12 +300,6 @@ void RestDevice() {
     sound.replayAtEnd = false;
 }
 
-void PutLE(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
-    for (int k = 0; k < bytes; ++k) {
-        b.push_back(static_cast<std::uint8_t>((v >> (8 * k)) & 0xff));
-    }
-}
-
 // The default sound, for a wave file that cannot be played: two short soft
 // notes falling a fourth, made here as a wave file in memory.
 Mix_Chunk* Fallback() {
@@ -330,32 +325,8 @@ Mix_Chunk* Fallback() {
                               (std::sin(2 * kPi * n.hz * t) + 0.3 * std::sin(4 * kPi * n.hz * t));
         }
     }
-    std::vector<std::uint8_t> wav;
-    const auto dataBytes = static_cast<std::uint32_t>(frames * 2);
-    for (char c : std::string_view("RIFF")) {
-        wav.push_back(static_cast<std::uint8_t>(c));
-    }
-    PutLE(wav, 36 + dataBytes, 4);
-    for (char c : std::string_view("WAVEfmt ")) {
-        wav.push_back(static_cast<std::uint8_t>(c));
-    }
-    PutLE(wav, 16, 4);
-    PutLE(wav, 1, 2);  // PCM
-    PutLE(wav, 1, 2);  // mono
-    PutLE(wav, kRate, 4);
-    PutLE(wav, kRate * 2, 4);
-    PutLE(wav, 2, 2);
-    PutLE(wav, 16, 2);
-    for (char c : std::string_view("data")) {
-        wav.push_back(static_cast<std::uint8_t>(c));
-    }
-    PutLE(wav, dataBytes, 4);
-    for (double v : mix) {
-        const auto s = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
-        PutLE(wav, static_cast<std::uint16_t>(s), 2);
-    }
-    sound.fallback = sound.lib->Mix_LoadWAV_RW(
-        sound.lib->SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    const std::string wav = host::WaveFile(mix, kRate);
+    sound.fallback = sound.lib->Mix_LoadWAV_RW(InMemory(wav), 1);
     return sound.fallback;
 }
 

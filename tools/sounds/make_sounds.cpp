@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "host/wave_file.h"
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -148,37 +150,6 @@ void Normalise(Samples& s, double peak) {
             v = v * peak / most;
         }
     }
-}
-
-void Put16(std::string& b, unsigned v) {
-    b += static_cast<char>(v & 0xff);
-    b += static_cast<char>((v >> 8) & 0xff);
-}
-void Put32(std::string& b, std::uint32_t v) {
-    Put16(b, v & 0xffff);
-    Put16(b, v >> 16);
-}
-
-std::string WaveFile(const Samples& s) {
-    std::string data;
-    for (double v : s) {
-        const double clamped = std::clamp(v, -1.0, 1.0);
-        const auto q = static_cast<std::int16_t>(std::floor(clamped * 32767.0 + 0.5));
-        Put16(data, static_cast<std::uint16_t>(q));
-    }
-    std::string b = "RIFF";
-    Put32(b, static_cast<std::uint32_t>(36 + data.size()));
-    b += "WAVEfmt ";
-    Put32(b, 16);
-    Put16(b, 1);  // PCM
-    Put16(b, 1);  // mono
-    Put32(b, kRate);
-    Put32(b, kRate * 2);  // bytes per second
-    Put16(b, 2);          // bytes per frame
-    Put16(b, 16);         // bits per sample
-    b += "data";
-    Put32(b, static_cast<std::uint32_t>(data.size()));
-    return b + data;
 }
 
 // Sound3: the tick of every fall step. Short, quiet and round, with no bright
@@ -645,11 +616,12 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string dir = argv[1];
-        Write(dir, "Sound1.wav", WaveFile(Fanfare()));
-        Write(dir, "Sound2.wav", WaveFile(Thud()));
-        Write(dir, "Sound3.wav", WaveFile(Tick()));
+        Write(dir, "Sound1.wav", host::WaveFile(Fanfare(), kRate));
+        Write(dir, "Sound2.wav", host::WaveFile(Thud(), kRate));
+        Write(dir, "Sound3.wav", host::WaveFile(Tick(), kRate));
         for (int rows = 1; rows <= 4; ++rows) {
-            Write(dir, "Sound" + std::to_string(rows + 3) + ".wav", WaveFile(Chime(rows)));
+            Write(dir, "Sound" + std::to_string(rows + 3) + ".wav",
+                  host::WaveFile(Chime(rows), kRate));
         }
         Write(dir, "Pulzan32.mid", Tune());
     } catch (const std::exception& e) {
