@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <QWidget>
+#include <memory>
 
 #include "qt_fixture.h"
 #include "ui/qt/first_frame.h"
@@ -30,6 +31,31 @@ TEST(AfterFirstFrame, CallsOnceAfterTheFirstPaint) {
     window.repaint();
     window.update();
     Spin();
+    EXPECT_EQ(calls, 1);
+}
+
+// Watching one window: another window's paint does not call it, its own
+// does; a window that is gone before it paints never calls it.
+TEST(AfterFirstFrame, WatchingOneWindowWaitsForThatWindowsPaint) {
+    int calls = 0;
+    QWidget watched;
+    watched.resize(120, 80);
+    ui::qt::AfterFirstFrame([&calls] { ++calls; }, &watched);
+    {
+        auto gone = std::make_unique<QWidget>();
+        ui::qt::AfterFirstFrame([&calls] { calls += 100; }, gone.get());
+    }
+    QWidget other;
+    other.resize(120, 80);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.repaint();
+    Spin();
+    EXPECT_EQ(calls, 0);
+
+    watched.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&watched));
+    SpinUntil([&calls] { return calls > 0; });
     EXPECT_EQ(calls, 1);
 }
 

@@ -79,7 +79,8 @@ class PadTest : public QtPlatformTest {
         w.show();
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        EXPECT_TRUE(QTest::qWaitFor([] { return pad::Watched().directory; }));
+        // The watch starts once the loop waits after the window's first frame.
+        EXPECT_TRUE(SpinUntil([] { return pad::Watched().directory; }));
         return w;
     }
 

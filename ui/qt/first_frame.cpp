@@ -7,30 +7,40 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <utility>
 
 namespace ui::qt {
 namespace {
 
-// Sees every event of the application until the next paint, then waits for
-// the event loop to have nothing more to do: the frame is on its way to the
-// screen, and whatever that paint started is done.
+// Sees every event of the application until the next paint (of the window
+// watched, when there is one), then waits for the event loop to have
+// nothing more to do: the frame is on its way to the screen, and whatever
+// that paint started is done.
 class FirstFrameWatch : public QObject {
   public:
-    explicit FirstFrameWatch(std::function<void()> then)
-        : QObject(QCoreApplication::instance()), then_(std::move(then)) {
+    FirstFrameWatch(std::function<void()> then, const QWidget* window)
+        : QObject(QCoreApplication::instance()),
+          then_(std::move(then)),
+          window_(window),
+          anyWindow_(window == nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
+        if (window != nullptr) {
+            connect(window, &QObject::destroyed, this, &QObject::deleteLater);
+        }
     }
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_ && (anyWindow_ || watched == window_)) {
             seen_ = true;
             QCoreApplication::instance()->removeEventFilter(this);
             connect(
                 QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                 [this] {
-                    then_();
+                    if (anyWindow_ || window_ != nullptr) {
+                        then_();
+                    }
                     deleteLater();
                 },
                 Qt::SingleShotConnection);
@@ -40,13 +50,15 @@ class FirstFrameWatch : public QObject {
 
   private:
     std::function<void()> then_;
+    QPointer<const QWidget> window_;
+    bool anyWindow_;
     bool seen_ = false;
 };
 
 }  // namespace
 
-void AfterFirstFrame(std::function<void()> then) {
-    new FirstFrameWatch(std::move(then));  // owned by the application
+void AfterFirstFrame(std::function<void()> then, const QWidget* window) {
+    new FirstFrameWatch(std::move(then), window);  // owned by the application
 }
 
 }  // namespace ui::qt

@@ -4,14 +4,11 @@
 
 #include "ui/qt/pads.h"
 
-#include <QEvent>
-#include <QPointer>
-#include <QTimer>
-
 #include "host/directories.h"
 #include "host/host.h"
 #include "host/keys.h"
 #include "ui/frm_pulzan.h"
+#include "ui/qt/first_frame.h"
 #include "ui/qt/keys.h"
 #include "ui/qt/main_window.h"
 
@@ -34,28 +31,20 @@ void PadPressed(MainWindow& window, int key) {
     ui::frmPulzan::Form_KeyDown(key);
 }
 
-PadWatch::PadWatch(MainWindow* window) : QObject(window), window_(window) {
-    window->installEventFilter(this);
+PadWatch::PadWatch(MainWindow* window) : QObject(window) {
+    AfterFirstFrame(
+        [this, window] {
+            started_ = true;
+            host::sdl::pad::Start([window](int key) { PadPressed(*window, key); },
+                                  host::JoinPath(host::GetRuntime().ConfigDir(), kPadMappingsFile));
+        },
+        window);
 }
 
 PadWatch::~PadWatch() {
     if (started_) {
         host::sdl::pad::Stop();
     }
-}
-
-bool PadWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (!started_ && watched == window_ && event->type() == QEvent::Paint) {
-        started_ = true;
-        window_->removeEventFilter(this);
-        // After this paint has reached the screen.
-        QTimer::singleShot(0, this, [this] {
-            MainWindow* window = window_;
-            host::sdl::pad::Start([window](int key) { PadPressed(*window, key); },
-                                  host::JoinPath(host::GetRuntime().ConfigDir(), kPadMappingsFile));
-        });
-    }
-    return false;
 }
 
 }  // namespace ui::qt

@@ -32,11 +32,7 @@ class PadWatch : public QObject {
     explicit PadWatch(MainWindow* window);
     ~PadWatch() override;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
-    MainWindow* window_;
     bool started_ = false;
 };
 
