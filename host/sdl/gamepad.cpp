@@ -124,6 +124,7 @@ struct State {
     int settleLeft = 0;
     std::optional<Held> held;
     long pumps = 0;
+    long nodeWakes = 0;
 };
 
 State state;
@@ -519,6 +520,7 @@ void DropNode(Pad& pad) {
 // event device gets its own copy), so they are only drained here and SDL
 // reads its own. A node that fails has gone; SDL reports the removal.
 void NodeReadable(Pad* pad) {
+    ++state.nodeWakes;
     char buffer[1024];
     for (;;) {
         const ssize_t n = read(pad->fd, buffer, sizeof buffer);
@@ -537,8 +539,10 @@ void NodeReadable(Pad* pad) {
     Pump();
 }
 
+// Reads the pad on its own device node, when SDL names one in the device
+// directory (a virtual pad has none, and is polled).
 void WatchNode(Pad& pad, const std::string& path) {
-    if (path.rfind("/dev/", 0) != 0) {
+    if (path.rfind(state.devices + "/", 0) != 0) {
         return;
     }
     pad.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -702,6 +706,7 @@ void Start(Listener listener, const std::string& mappingsFile) {
     state.repeatInterval = testRepeatInterval;
     state.settle = testSettle;
     state.pumps = 0;
+    state.nodeWakes = 0;
 
     state.poll = std::make_unique<QTimer>();
     QObject::connect(state.poll.get(), &QTimer::timeout, [] { Pump(); });
@@ -766,6 +771,7 @@ Watching Watched() {
     w.settling = state.settleTimer && state.settleTimer->isActive();
     w.repeating = state.repeat && state.repeat->isActive();
     w.pumps = state.pumps;
+    w.nodeWakes = state.nodeWakes;
     return w;
 }
 
@@ -778,6 +784,14 @@ void SetTimingForTesting(int repeatDelay, int repeatInterval, int settle) {
     testRepeatDelay = repeatDelay >= 0 ? repeatDelay : kRepeatDelay;
     testRepeatInterval = repeatInterval >= 0 ? repeatInterval : kRepeatInterval;
     testSettle = settle >= 0 ? settle : kSettle;
+}
+
+void AddPadForTesting(int id, const std::string& node) {
+    Report report;
+    report.session = state.session;
+    report.started = state.started;
+    report.Tell(Event::Added, id, nullptr, node);
+    Send(std::move(report));
 }
 
 }  // namespace host::sdl::pad

@@ -46,6 +46,7 @@ struct Watching {
     bool settling = false;   // the short poll after a device came or went
     bool repeating = false;  // a held direction repeating
     long pumps = 0;          // times SDL's events were read and the reading taken in
+    long nodeWakes = 0;      // times a pad's device node woke the watch
 };
 Watching Watched();
 
@@ -55,5 +56,12 @@ Watching Watched();
 // milliseconds (negative restores them). Take effect at the next Start.
 void SetDirectoriesForTesting(const char* devices, const char* sysfs);
 void SetTimingForTesting(int repeatDelay, int repeatInterval, int settle);
+
+// For tests of the device-node path without SDL: reports a pad, as SDL
+// does once it has opened one, with the device node SDL names for it (""
+// for none). The watch then treats it as a real pad's: its node, when it
+// lies in the device directory, is opened and woken on; otherwise the pad is
+// polled. Needs a Start; the report is taken in the event loop.
+void AddPadForTesting(int id, const std::string& node);
 
 }  // namespace host::sdl::pad
