@@ -32,7 +32,16 @@ class SettingsTest : public ScriptedTest {
     // load that forgets one shows.
     void Scramble() {
         StartingLevel = 5;
-        FillLines = PlaySounds = HideSplash = true;
+        for (const FlagOption& o : kFlagOptions) {
+            *o.flag = true;
+        }
+    }
+    // The options as the defaults have them: level 0, every flag off.
+    static void ExpectDefaults() {
+        EXPECT_EQ(StartingLevel, 0);
+        for (const FlagOption& o : kFlagOptions) {
+            EXPECT_FALSE(*o.flag) << o.key;
+        }
     }
 };
 
@@ -41,10 +50,7 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaults) {
     std::filesystem::remove_all(h.configDir);  // the directory is made too
     store::LoadSettings();
     EXPECT_EQ(ReadFile(Ini()), kDefaultIni);
-    EXPECT_EQ(StartingLevel, 0);
-    EXPECT_FALSE(FillLines);
-    EXPECT_FALSE(PlaySounds);
-    EXPECT_FALSE(HideSplash);
+    ExpectDefaults();
 }
 
 // The level is the first character of its value once unquoted blanks and one
@@ -103,10 +109,7 @@ TEST_F(SettingsTest, NoLevelCharacterRewritesAllFourBeforeTheFlagsAreRead) {
              "Fill Lines=True\r\nPlay Sounds=True\r\nHide Splash=True\r\n");
         Scramble();
         store::LoadSettings();
-        EXPECT_EQ(StartingLevel, 0);
-        EXPECT_FALSE(FillLines);
-        EXPECT_FALSE(PlaySounds);
-        EXPECT_FALSE(HideSplash);
+        ExpectDefaults();
         const std::string file = ReadFile(Ini());
         EXPECT_NE(file.find("Starting Level=0\r\n"), std::string::npos) << file;
         EXPECT_NE(file.find("Fill Lines=False\r\n"), std::string::npos) << file;
@@ -170,10 +173,7 @@ TEST_F(SettingsTest, UnwritableLocationKeepsDefaultsInMemory) {
     h.configDir = UnwritableDir(h.root, "config");
     Scramble();
     store::LoadSettings();
-    EXPECT_EQ(StartingLevel, 0);
-    EXPECT_FALSE(FillLines);
-    EXPECT_FALSE(PlaySounds);
-    EXPECT_FALSE(HideSplash);
+    ExpectDefaults();
     StartingLevel = 8;
     store::SaveSettings();  // fails; the values stay
     EXPECT_EQ(StartingLevel, 8);
@@ -184,8 +184,7 @@ TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndStaysAlone) {
     std::filesystem::create_directories(Ini());  // a directory where the file should be
     Scramble();
     store::LoadSettings();
-    EXPECT_EQ(StartingLevel, 0);
-    EXPECT_FALSE(FillLines);
+    ExpectDefaults();
     EXPECT_TRUE(std::filesystem::is_directory(Ini()));
 }
 
@@ -196,8 +195,7 @@ TEST_F(SettingsTest, NoSettingsDirectoryKeepsTheOptionsInMemory) {
     const bool rootHadOne = Exists("/Pulzan32.ini");
     Scramble();
     store::LoadSettings();
-    EXPECT_EQ(StartingLevel, 0);
-    EXPECT_FALSE(FillLines);
+    ExpectDefaults();
     StartingLevel = 4;
     store::SaveSettings();
     EXPECT_EQ(StartingLevel, 4);
