@@ -33,6 +33,11 @@ PULZAN_TEST_PACKAGES=(
     ccache
 )
 
+# The sound server tests (label sound_server) play through a private
+# PulseAudio with a null sink, as players hear the game, and record the
+# sink's monitor with parecord.
+PULZAN_TEST_PACKAGES+=(pulseaudio pulseaudio-utils)
+
 # What tools/debian-chroot.sh needs to build a system of another release.
 PULZAN_CHROOT_PACKAGES=(debootstrap)
 

@@ -1,0 +1,158 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The real sound layer against a real sound server: a private PulseAudio
+// with a null sink (support/pulse_server.h), through SDL's PulseAudio
+// driver, as players hear the game. Each test listens to the sink's monitor
+// for what it expects, with a generous bound after which it gives up;
+// nothing is asserted on how long anything takes. A server that cannot be
+// started fails the test.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "host/sdl/audio.h"
+#include "host/sdl/sdl_library_testing.h"
+#include "support/file_helpers.h"
+#include "support/pulse_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using pulse_test::FirstAudible;
+using pulse_test::Samples;
+
+const fs::path kData = PULZAN_DATA_DIR;
+const std::string kWave = (kData / "Sound4.wav").string();
+const std::string kTune = (kData / "Pulzan32.mid").string();
+
+// Short, so that the server's socket path stays within the bound of a
+// socket's name.
+fs::path FreshDir() {
+    static int made = 0;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("pzs-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+class SoundServer : public ::testing::Test {
+  protected:
+    SoundServer() : dir_(FreshDir()), server_(dir_) {
+        server_.UseForClients();
+        // The device stays open while a test listens, as in a game; the
+        // rest's own tests run on the disk driver.
+        host::sdl::SetIdleBeforeRestForTesting(3600 * 1000);
+    }
+    ~SoundServer() override {
+        host::sdl::Shutdown();
+        host::sdl::SetIdleBeforeRestForTesting(-1);
+        server_.Kill();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void StartServer() {
+        ASSERT_TRUE(server_.Start()) << "the sound server did not start:\n" << server_.Log();
+        ASSERT_TRUE(server_.Record()) << "the sink's monitor could not be recorded";
+    }
+
+    // Polls the monitor until `done` holds; false when it never does.
+    bool Heard(const std::function<bool(const Samples&)>& done,
+               const std::function<void()>& meanwhile = {}) const {
+        for (int k = 0; k < 300; ++k) {
+            if (meanwhile && k % 4 == 0) {
+                meanwhile();
+            }
+            if (done(server_.Recorded())) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // True once something is heard after sample `from`.
+    bool HeardFrom(std::size_t from, const std::function<void()>& meanwhile = {}) const {
+        return Heard([from](const Samples& s) { return FirstAudible(s, from) < s.size(); },
+                     meanwhile);
+    }
+
+    // True once the sink has been silent for half a second since `from`.
+    bool SilentAfter(std::size_t from) const {
+        return Heard([from](const Samples& s) {
+            std::size_t quiet = 0;
+            for (std::size_t i = from; i < s.size(); ++i) {
+                quiet = std::abs(s[i]) <= 64 ? quiet + 1 : 0;
+                if (quiet >= pulse_test::kMonitorRate / 2) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    fs::path dir_;
+    pulse_test::Server server_;
+};
+
+TEST_F(SoundServer, TheStartUpSoundAndTheTuneReachTheSink) {
+    StartServer();
+    host::sdl::PlayWave(kWave);
+    ASSERT_TRUE(HeardFrom(0)) << "the start-up sound never reached the sink";
+    // Once the wave has ended, the tune.
+    ASSERT_TRUE(SilentAfter(FirstAudible(server_.Recorded())));
+    const std::size_t before = server_.Recorded().size();
+    host::sdl::SendMusicCommand("open " + kTune);
+    host::sdl::SendMusicCommand("play " + kTune);
+    EXPECT_TRUE(HeardFrom(before)) << "the tune never reached the sink";
+}
+
+// A stopped server (SIGSTOP) holds the sound's own thread at most: every
+// call of the window thread returns, and so does the shutdown, after which
+// the process ends while the server is still stopped. Run in a fresh
+// process, as the game ends.
+TEST_F(SoundServer, AStoppedServerHoldsNeitherTheCallsNorTheEnd) {
+    StartServer();
+    const fs::path go = dir_ / "go";
+    const pid_t probe = pulse_test::Spawn(
+        {PULZAN_LOAD_PROBE, "stopped-server", kWave, kTune, go.string(), (dir_ / "open").string()},
+        {}, dir_ / "probe.log");
+    ASSERT_GT(probe, 0);
+    bool open = false;
+    for (int k = 0; k < 400 && !open; ++k) {
+        open = fs::exists(dir_ / "open");
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_TRUE(open) << ReadFile(dir_ / "probe.log");
+    server_.Pause();
+    WriteFile(go, "go\n");
+    int status = -1;
+    bool ended = false;
+    for (int k = 0; k < 600 && !ended; ++k) {
+        ended = ::waitpid(probe, &status, WNOHANG) == probe;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    server_.Resume();
+    if (!ended) {
+        ::kill(probe, SIGKILL);
+        ::waitpid(probe, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the process did not end while the server was stopped\n"
+                       << ReadFile(dir_ / "probe.log");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir_ / "probe.log");
+}
+
+}  // namespace
