@@ -45,8 +45,10 @@ namespace {
 // program holds that back until its first frame is on the screen, so that
 // it does not take a core from it. A sound asked for meanwhile waits for
 // the device and plays as soon as it is open. A failure to load them or to
-// open the device is remembered until Shutdown: later sounds are dropped at
-// once instead of trying again on every step of the game.
+// open the device is remembered for a second: sounds asked for within it
+// are dropped at once, and the first one after it tries again, so that a
+// sound server that comes up later is heard without a try on every step of
+// the game.
 //
 // Once open, the device rests (is closed) when nothing has played for a
 // short while, so that its thread does not wake dozens of times a second
@@ -61,6 +63,9 @@ enum class Device { Closed, Starting, Open, Resting, Failed };
 // pause between two fall steps, so that the ticks of a game without music
 // keep it open.
 constexpr std::chrono::milliseconds kIdleBeforeRest{2000};
+// A failed opening is tried again at the first sound asked for this long
+// after it, not sooner.
+constexpr std::chrono::milliseconds kRetryAfterFailure{1000};
 // The sound font is brought in this long after the device first opened:
 // after the start-up sound, once the window is up and drawn, and long before
 // a player has reached for the first game's key. Loading it with the device
@@ -85,6 +90,7 @@ struct Sound {
     Device device = Device::Closed;
     const sdl::Library* lib = nullptr;  // the loaded functions, once the device first opened
     bool audioUp = false;               // SDL's audio started, and the mixer with it
+    bool mixerUp = false;               // the mixer started once: Mix_Quit at the end
     // The wave asked for while the device starts, played once it is open:
     // only the last, as a later wave cuts off an earlier one.
     std::string waveWanted;
@@ -119,6 +125,7 @@ struct Sound {
     bool playWanted = false;         // a play waits for the tune's load
     std::set<std::string> unusable;  // tunes that failed to load: not read again
     Clock::time_point lastBusy;      // when something last played or finished
+    Clock::time_point failedAt;      // when the device last failed to open
     // Until then the libraries are not loaded nor the device opened
     // (HoldUntilFirstFrame).
     Clock::time_point heldUntil;
@@ -139,9 +146,13 @@ struct Published {
 Published& published = *new Published;
 
 std::atomic<int> idleBeforeRestMs{static_cast<int>(kIdleBeforeRest.count())};
+std::atomic<int> retryAfterFailureMs{static_cast<int>(kRetryAfterFailure.count())};
 
 std::chrono::milliseconds IdleBeforeRest() {
     return std::chrono::milliseconds(idleBeforeRestMs.load());
+}
+std::chrono::milliseconds RetryAfterFailure() {
+    return std::chrono::milliseconds(retryAfterFailureMs.load());
 }
 
 constexpr int kChannel = 0;  // waves share one channel: the next cuts off the last
@@ -257,14 +268,18 @@ void MusicFinished() {
 }
 
 // Asks for the device to be opened, or woken from its rest, unless it is
-// open or opening already. False once it has failed.
+// open or opening already. False when it has failed within the last
+// RetryAfterFailure: the sound is dropped.
 bool RequestDevice() {
     switch (sound.device) {
         case Device::Open:
         case Device::Starting:
             return true;
         case Device::Failed:
-            return false;
+            if (Clock::now() - sound.failedAt < RetryAfterFailure()) {
+                return false;
+            }
+            break;
         case Device::Closed:
         case Device::Resting:
             break;
@@ -297,14 +312,15 @@ bool StartDevice() {
     // Closing the device forgets the sound font; it is given again each time.
     ChooseSoundFont(lib);
     if (lib.Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-        if (first) {
-            lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+        // SDL's audio is stopped too, so that the next try starts it afresh
+        // and finds a sound server that has come up since.
+        lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sound.audioUp = false;
         return false;
     }
     if (first) {
         lib.Mix_Init(MIX_INIT_MID);
-        sound.audioUp = true;
+        sound.audioUp = sound.mixerUp = true;
     }
     lib.Mix_AllocateChannels(1);
     lib.Mix_ChannelFinished(ChannelFinished);
@@ -493,6 +509,7 @@ void OpenDevice() {
     }
     if (!open) {
         sound.device = Device::Failed;
+        sound.failedAt = Clock::now();
         sound.waveWanted.clear();
         sound.playWanted = false;
         return;
@@ -663,7 +680,7 @@ void MusicCommand(const std::string& word, const std::string& name) {
 // Frees everything, closes the device and SDL's audio, and forgets all
 // (the rest's test setting apart); the next sound starts afresh.
 void TearDown() {
-    if (sound.audioUp) {
+    if (sound.mixerUp) {
         const sdl::Library& lib = *sound.lib;
         lib.Mix_ChannelFinished(nullptr);
         lib.Mix_HookMusicFinished(nullptr);
@@ -683,7 +700,9 @@ void TearDown() {
             lib.Mix_CloseAudio();
         }
         lib.Mix_Quit();
-        lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (sound.audioUp) {
+            lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
     for (auto& told : std::exchange(sound.onDeviceSettled, {})) {
         told();
@@ -772,6 +791,11 @@ void FirstFrameShown() {
 
 void SetIdleBeforeRestForTesting(int milliseconds) {
     idleBeforeRestMs = milliseconds < 0 ? static_cast<int>(kIdleBeforeRest.count()) : milliseconds;
+}
+
+void SetRetryAfterFailureForTesting(int milliseconds) {
+    retryAfterFailureMs =
+        milliseconds < 0 ? static_cast<int>(kRetryAfterFailure.count()) : milliseconds;
 }
 
 void WaitForDeviceForTesting() {

@@ -21,6 +21,10 @@ void SetPadLibraryForTesting(const char* soname);
 // of the usual two seconds; a negative value restores it.
 void SetIdleBeforeRestForTesting(int milliseconds);
 
+// How long after a failed opening of the device the next sound tries
+// again, instead of the usual second; a negative value restores it.
+void SetRetryAfterFailureForTesting(int milliseconds);
+
 // Waits until a device that a sound has asked for is open or has failed to
 // open; returns at once when none is being opened.
 void WaitForDeviceForTesting();

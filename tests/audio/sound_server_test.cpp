@@ -120,6 +120,17 @@ TEST_F(SoundServer, TheStartUpSoundAndTheTuneReachTheSink) {
     EXPECT_TRUE(HeardFrom(before)) << "the tune never reached the sink";
 }
 
+// A server that is not there when the game starts: the game is silent
+// meanwhile, and once the server is there, a later sound is heard. The
+// failed opening is tried again at a later sound, not at every one.
+TEST_F(SoundServer, AServerStartedLaterIsHeardAtALaterSound) {
+    host::sdl::PlayWave(kWave);
+    host::sdl::WaitForDeviceForTesting();
+    StartServer();
+    EXPECT_TRUE(HeardFrom(0, [] { host::sdl::PlayWave(kWave); }))
+        << "no sound after the server came";
+}
+
 // A stopped server (SIGSTOP) holds the sound's own thread at most: every
 // call of the window thread returns, and so does the shutdown, after which
 // the process ends while the server is still stopped. Run in a fresh
