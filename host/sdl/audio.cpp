@@ -91,6 +91,9 @@ struct Sound {
     const sdl::Library* lib = nullptr;  // the loaded functions, once the device first opened
     bool audioUp = false;               // SDL's audio started, and the mixer with it
     bool mixerUp = false;               // the mixer started once: Mix_Quit at the end
+    // The device SDL opened for the mixer, found once it is open; 0 when not
+    // known. SDL tells through it when the device is lost.
+    SDL_AudioDeviceID deviceId = 0;
     // The wave asked for while the device starts, played once it is open:
     // only the last, as a later wave cuts off an earlier one.
     std::string waveWanted;
@@ -288,6 +291,19 @@ bool RequestDevice() {
     return true;
 }
 
+// SDL numbers its open devices from 1, and reports any other number as
+// stopped; the mixer's device is the one that plays once it has opened.
+// No other code here opens one.
+SDL_AudioDeviceID FindDevice(const sdl::Library& lib) {
+    constexpr SDL_AudioDeviceID kMostDevices = 16;
+    for (SDL_AudioDeviceID id = 1; id <= kMostDevices; ++id) {
+        if (lib.SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
+            return id;
+        }
+    }
+    return 0;
+}
+
 // Loads the libraries and starts SDL's audio the first time, and opens the
 // device. Leaves `lib` set once they are loaded and `audioUp` once SDL's
 // audio has started, whether or not the device opened.
@@ -325,7 +341,40 @@ bool StartDevice() {
     lib.Mix_AllocateChannels(1);
     lib.Mix_ChannelFinished(ChannelFinished);
     lib.Mix_HookMusicFinished(MusicFinished);
+    sound.deviceId = FindDevice(lib);
     return true;
+}
+
+// Closes a device that SDL has given up, and SDL's audio with it, whose
+// connection to the sound server is gone: the server was killed or
+// restarted, or the device unplugged. The mixer, no longer fed, would
+// count what it played as playing for ever, so the device would never
+// rest nor open again. The next sound starts SDL's audio afresh and opens
+// a new device; the tune, if it was on, starts again once it is open.
+void DropLostDevice() {
+    const sdl::Library& lib = *sound.lib;
+    const bool tuneOn = lib.Mix_PlayingMusic() != 0;
+    lib.Mix_HaltChannel(-1);
+    lib.Mix_HaltMusic();
+    lib.Mix_CloseAudio();
+    lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sound.audioUp = false;
+    sound.deviceId = 0;
+    sound.device = Device::Resting;
+    sound.replayAtEnd = false;
+    sound.waveWanted.clear();
+    if (tuneOn && sound.tune != nullptr && sound.tuneName == sound.wanted) {
+        sound.playWanted = true;
+    }
+}
+
+// Drops the device when SDL has given it up. Asked before each sound and at
+// each review: a cheap look at a flag, which never waits on the device.
+void CheckDevice() {
+    if (sound.device == Device::Open && sound.deviceId != 0 &&
+        sound.lib->SDL_GetAudioDeviceStatus(sound.deviceId) == SDL_AUDIO_STOPPED) {
+        DropLostDevice();
+    }
 }
 
 // Closes the device until the next sound. Kept waves and the kept tune
@@ -336,6 +385,7 @@ void RestDevice() {
     sound.lib->Mix_HaltMusic();
     sound.lib->Mix_CloseAudio();
     sound.device = Device::Resting;
+    sound.deviceId = 0;
     sound.replayAtEnd = false;
 }
 
@@ -599,6 +649,7 @@ void Schedule() {
 // the device; then sets the alarm for what comes next. Run after every
 // command and at every alarm.
 void Review() {
+    CheckDevice();
     if (sound.device == Device::Starting && Clock::now() >= sound.heldUntil) {
         OpenDevice();
     }
@@ -641,6 +692,7 @@ bool OpenTune(const std::string& name) {
 }
 
 void WaveCommand(const std::string& path) {
+    CheckDevice();
     if (!RequestDevice()) {
         return;
     }
@@ -655,6 +707,7 @@ void WaveCommand(const std::string& path) {
 // is not open opens it first; when it is still being loaded, it starts as
 // soon as it is. Close stops it and keeps it loaded.
 void MusicCommand(const std::string& word, const std::string& name) {
+    CheckDevice();
     if (word == "open") {
         OpenTune(name);
     } else if (word == "play") {

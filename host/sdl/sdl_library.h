@@ -25,6 +25,7 @@ namespace host::sdl {
     X(SDL_QuitSubSystem)        \
     X(SDL_TLSCleanup)           \
     X(SDL_RWFromConstMem)       \
+    X(SDL_GetAudioDeviceStatus) \
     X(Mix_Init)                 \
     X(Mix_Quit)                 \
     X(Mix_OpenAudio)            \

@@ -99,6 +99,10 @@ void SDL_QuitSubSystem(Uint32) {
 void SDL_TLSCleanup(void) {
     Note(__func__);
 }
+SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID) {
+    Note(__func__);
+    return SDL_AUDIO_PLAYING;  // never lost
+}
 SDL_RWops* SDL_RWFromConstMem(const void*, int) {
     Note(__func__);
     return reinterpret_cast<SDL_RWops*>(token);

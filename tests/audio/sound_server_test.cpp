@@ -131,6 +131,22 @@ TEST_F(SoundServer, AServerStartedLaterIsHeardAtALaterSound) {
         << "no sound after the server came";
 }
 
+// A server killed during a game, the tune playing, and started again: the
+// next sounds of that same game are heard on the new server.
+TEST_F(SoundServer, AServerKilledAndStartedAgainIsHeardAtTheNextSound) {
+    StartServer();
+    host::sdl::PlayWave(kWave);
+    host::sdl::SendMusicCommand("open " + kTune);
+    host::sdl::SendMusicCommand("play " + kTune);
+    ASSERT_TRUE(HeardFrom(0));
+    server_.Kill();
+    // A sound while it is gone is lost, quietly.
+    host::sdl::PlayWave(kWave);
+    StartServer();
+    EXPECT_TRUE(HeardFrom(0, [] { host::sdl::PlayWave(kWave); }))
+        << "no sound after the server came back";
+}
+
 // A stopped server (SIGSTOP) holds the sound's own thread at most: every
 // call of the window thread returns, and so does the shutdown, after which
 // the process ends while the server is still stopped. Run in a fresh
