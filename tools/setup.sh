@@ -34,9 +34,10 @@ PULZAN_TEST_PACKAGES=(
 )
 
 # The sound server tests (label sound_server) play through a private
-# PulseAudio with a null sink, as players hear the game, and record the
+# PulseAudio and a private PipeWire (with WirePlumber and its PulseAudio
+# server), each with a null sink, as players hear the game, and record the
 # sink's monitor with parecord.
-PULZAN_TEST_PACKAGES+=(pulseaudio pulseaudio-utils)
+PULZAN_TEST_PACKAGES+=(pulseaudio pulseaudio-utils pipewire wireplumber pipewire-pulse)
 
 # What tools/debian-chroot.sh needs to build a system of another release.
 PULZAN_CHROOT_PACKAGES=(debootstrap)

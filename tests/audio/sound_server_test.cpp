@@ -2,9 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The real sound layer against a real sound server: a private PulseAudio
-// with a null sink (support/pulse_server.h), through SDL's PulseAudio
-// driver, as players hear the game. Each test listens to the sink's monitor
+// The real sound layer against a real sound server: a private PulseAudio,
+// and a private PipeWire with pipewire-pulse, each with a null sink
+// (support/pulse_server.h), through SDL's PulseAudio driver, as players
+// hear the game on either. Each test listens to the sink's monitor
 // for what it expects, with a generous bound after which it gives up;
 // nothing is asserted on how long anything takes. A server that cannot be
 // started fails the test.
@@ -48,9 +49,9 @@ fs::path FreshDir() {
     return dir;
 }
 
-class SoundServer : public ::testing::Test {
+class SoundServer : public ::testing::TestWithParam<pulse_test::Kind> {
   protected:
-    SoundServer() : dir_(FreshDir()), server_(dir_) {
+    SoundServer() : dir_(FreshDir()), server_(dir_, GetParam()) {
         server_.UseForClients();
         // The device stays open while a test listens, as in a game; the
         // rest's own tests run on the disk driver.
@@ -108,7 +109,7 @@ class SoundServer : public ::testing::Test {
     pulse_test::Server server_;
 };
 
-TEST_F(SoundServer, TheStartUpSoundAndTheTuneReachTheSink) {
+TEST_P(SoundServer, TheStartUpSoundAndTheTuneReachTheSink) {
     StartServer();
     host::sdl::PlayWave(kWave);
     ASSERT_TRUE(HeardFrom(0)) << "the start-up sound never reached the sink";
@@ -123,7 +124,7 @@ TEST_F(SoundServer, TheStartUpSoundAndTheTuneReachTheSink) {
 // A server that is not there when the game starts: the game is silent
 // meanwhile, and once the server is there, a later sound is heard. The
 // failed opening is tried again at a later sound, not at every one.
-TEST_F(SoundServer, AServerStartedLaterIsHeardAtALaterSound) {
+TEST_P(SoundServer, AServerStartedLaterIsHeardAtALaterSound) {
     host::sdl::PlayWave(kWave);
     host::sdl::WaitForDeviceForTesting();
     StartServer();
@@ -133,7 +134,7 @@ TEST_F(SoundServer, AServerStartedLaterIsHeardAtALaterSound) {
 
 // A server killed during a game, the tune playing, and started again: the
 // next sounds of that same game are heard on the new server.
-TEST_F(SoundServer, AServerKilledAndStartedAgainIsHeardAtTheNextSound) {
+TEST_P(SoundServer, AServerKilledAndStartedAgainIsHeardAtTheNextSound) {
     StartServer();
     host::sdl::PlayWave(kWave);
     host::sdl::SendMusicCommand("open " + kTune);
@@ -151,7 +152,7 @@ TEST_F(SoundServer, AServerKilledAndStartedAgainIsHeardAtTheNextSound) {
 // call of the window thread returns, and so does the shutdown, after which
 // the process ends while the server is still stopped. Run in a fresh
 // process, as the game ends.
-TEST_F(SoundServer, AStoppedServerHoldsNeitherTheCallsNorTheEnd) {
+TEST_P(SoundServer, AStoppedServerHoldsNeitherTheCallsNorTheEnd) {
     StartServer();
     const fs::path go = dir_ / "go";
     const pid_t probe = pulse_test::Spawn(
@@ -181,5 +182,10 @@ TEST_F(SoundServer, AStoppedServerHoldsNeitherTheCallsNorTheEnd) {
                        << ReadFile(dir_ / "probe.log");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir_ / "probe.log");
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, SoundServer,
+                         ::testing::Values(pulse_test::Kind::PulseAudio,
+                                           pulse_test::Kind::PipeWire),
+                         [](const auto& info) { return pulse_test::Name(info.param); });
 
 }  // namespace

@@ -2,12 +2,16 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A private PulseAudio sound server for tests, as players hear the game: a
-// null sink as its default sink, in a runtime directory and home of its own
-// (no autospawn, no D-Bus, no other module), and a recorder of that sink's
-// monitor, which holds every sample a client played. The server can be
-// started, killed, started again on the same socket, stopped (SIGSTOP) and
-// continued, as a desktop's server may be.
+// A private sound server for tests, as players hear the game, in a runtime
+// directory and home of its own, with a null sink named "null" as its
+// default sink, and a recorder of that sink's monitor, which holds every
+// sample a client played. Two kinds, as desktops have them: PulseAudio
+// (no autospawn, no D-Bus, no module but the socket and the sink), and
+// PipeWire with WirePlumber and pipewire-pulse (on a private D-Bus session
+// bus, which WirePlumber needs), whose null sink is loaded through its
+// PulseAudio protocol. Either way the game's clients speak that protocol on
+// the same socket. The server can be started, killed, started again on the
+// same socket, stopped (SIGSTOP) and continued, as a desktop's may be.
 //
 // A client of the test process reaches it through the environment that
 // UseForClients sets; a child process inherits that.
@@ -27,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +85,15 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
     return pid;
 }
 
+// Runs `argv` to its end; true when it exits with status 0.
+inline bool RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     const fs::path& log) {
+    const pid_t pid = Spawn(argv, env, log);
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 // Ends a child for good and reaps it.
 inline void KillChild(pid_t& pid) {
     if (pid > 0) {
@@ -90,9 +104,15 @@ inline void KillChild(pid_t& pid) {
     }
 }
 
+enum class Kind { PulseAudio, PipeWire };
+
+inline const char* Name(Kind kind) {
+    return kind == Kind::PulseAudio ? "PulseAudio" : "PipeWire";
+}
+
 class Server {
   public:
-    explicit Server(const fs::path& dir) : dir_(dir) {
+    Server(const fs::path& dir, Kind kind) : dir_(dir), kind_(kind) {
         fs::create_directories(dir_ / "run");
         fs::create_directories(dir_ / "home");
         ::chmod((dir_ / "run").c_str(), 0700);
@@ -100,8 +120,8 @@ class Server {
         WriteFile(dir_ / "client.conf", "autospawn = no\n");
     }
     ~Server() {
-        StopRecording();
-        KillChild(pid_);
+        Kill();
+        KillChild(bus_);
     }
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -114,37 +134,70 @@ class Server {
         ::setenv("PULSE_SERVER", ("unix:" + Socket().string()).c_str(), 1);
         ::setenv("PULSE_CLIENTCONFIG", (dir_ / "client.conf").c_str(), 1);
         ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        // SDL's PipeWire driver, where a test names it, finds PipeWire here.
+        ::setenv("PIPEWIRE_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
     }
 
     // Starts the server and waits until it takes connections; false when it
     // does not within a generous bound (its log says why).
     bool Start() {
-        KillChild(pid_);
-        pid_ = Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                      "--use-pid-file=no", "--log-target=stderr", "-L",
-                      "module-native-protocol-unix", "-L", "module-null-sink sink_name=null"},
-                     Environment(), dir_ / "server.log");
-        for (int k = 0; k < 400 && pid_ > 0; ++k) {
-            if (Answers()) {
-                return true;
-            }
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        Kill();
+        const fs::path log = dir_ / "server.log";
+        if (kind_ == Kind::PulseAudio) {
+            pids_.push_back(Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                   "--use-pid-file=no", "--log-target=stderr", "-L",
+                                   "module-native-protocol-unix", "-L",
+                                   "module-null-sink sink_name=null"},
+                                  Environment(), log));
+            return WaitUntil([this] { return Answers(Socket()); });
         }
-        return false;
+        if (bus_ <= 0) {
+            bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                          "--address=unix:path=" + (dir_ / "run" / "bus").string()},
+                         Environment(), dir_ / "bus.log");
+            if (!WaitUntil([this] { return Answers(dir_ / "run" / "bus"); })) {
+                return false;
+            }
+        }
+        pids_.push_back(Spawn({"pipewire"}, Environment(), log));
+        if (!WaitUntil([this] { return Answers(dir_ / "run" / "pipewire-0"); })) {
+            return false;
+        }
+        pids_.push_back(Spawn({"wireplumber"}, Environment(), log));
+        pids_.push_back(Spawn({"pipewire-pulse"}, Environment(), log));
+        // While WirePlumber is still starting, pipewire-pulse may turn these
+        // down: each is tried again until it is done.
+        bool loaded = false;
+        return WaitUntil([this] { return Answers(Socket()); }) &&
+               WaitUntil([&] {
+                   return loaded = loaded || RunToEnd({"pactl", "load-module", "module-null-sink",
+                                                       "sink_name=null"},
+                                                      Environment(), log);
+               }) &&
+               WaitUntil([&] {
+                   return RunToEnd({"pactl", "set-default-sink", "null"}, Environment(), log);
+               });
     }
 
     // Kills the server, as a crash would: its clients lose their streams.
     void Kill() {
         StopRecording();
-        KillChild(pid_);
+        for (pid_t& pid : pids_) {
+            KillChild(pid);
+        }
+        pids_.clear();
     }
     // Stops and continues the server, as a debugger or a frozen system would.
-    void Pause() const { ::kill(pid_, SIGSTOP); }
-    void Resume() const { ::kill(pid_, SIGCONT); }
+    void Pause() const {
+        for (pid_t pid : pids_) {
+            ::kill(pid, SIGSTOP);
+        }
+    }
+    void Resume() const {
+        for (pid_t pid : pids_) {
+            ::kill(pid, SIGCONT);
+        }
+    }
 
     std::string Log() const { return ReadFile(dir_ / "server.log"); }
 
@@ -185,21 +238,46 @@ class Server {
 
   private:
     std::vector<std::string> Environment() const {
-        return {"XDG_RUNTIME_DIR=" + (dir_ / "run").string(), "HOME=" + (dir_ / "home").string(),
+        return {"XDG_RUNTIME_DIR=" + (dir_ / "run").string(),
+                "PIPEWIRE_RUNTIME_DIR=" + (dir_ / "run").string(),
+                "HOME=" + (dir_ / "home").string(),
+                "XDG_CONFIG_HOME=" + (dir_ / "home" / ".config").string(),
+                "XDG_STATE_HOME=" + (dir_ / "home" / ".state").string(),
                 "PULSE_CLIENTCONFIG=" + (dir_ / "client.conf").string(),
-                // No session bus: the server and its tools look for none.
-                "DBUS_SESSION_BUS_ADDRESS=disabled:", "PULSE_SERVER=unix:" + Socket().string()};
+                // The private bus for PipeWire's; PulseAudio looks for none.
+                "DBUS_SESSION_BUS_ADDRESS=" +
+                    (kind_ == Kind::PipeWire ? "unix:path=" + (dir_ / "run" / "bus").string()
+                                             : std::string("disabled:")),
+                "PULSE_SERVER=unix:" + Socket().string()};
     }
 
-    // True when the server's socket takes a connection.
-    bool Answers() const {
+    // Polls `ready` for a generous while, giving up early when a process
+    // of the server has ended; false when it never holds.
+    bool WaitUntil(const std::function<bool()>& ready) {
+        for (int k = 0; k < 400; ++k) {
+            if (ready()) {
+                return true;
+            }
+            for (pid_t& pid : pids_) {
+                if (pid <= 0 || ::waitpid(pid, nullptr, WNOHANG) == pid) {
+                    pid = -1;
+                    return false;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+    // True when the socket at `path` takes a connection.
+    static bool Answers(const fs::path& socketPath) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             return false;
         }
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
-        const std::string path = Socket().string();
+        const std::string path = socketPath.string();
         std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
         const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
         ::close(fd);
@@ -209,7 +287,9 @@ class Server {
     void StopRecording() { KillChild(recorder_); }
 
     fs::path dir_, recording_;
-    pid_t pid_ = -1, recorder_ = -1;
+    Kind kind_;
+    std::vector<pid_t> pids_;  // the server's processes
+    pid_t bus_ = -1, recorder_ = -1;
     int recordings_ = 0;
 };
 
