@@ -11,7 +11,9 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +24,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,6 +68,9 @@ enum class Device { Closed, Starting, Open, Resting, Failed };
 // pause between two fall steps, so that the ticks of a game without music
 // keep it open.
 constexpr std::chrono::milliseconds kIdleBeforeRest{2000};
+// An open device whose mixer has filled no buffer for this long is taken
+// as lost: a working device asks for one every 23 ms, whatever plays.
+constexpr std::chrono::milliseconds kStalledAfter{500};
 // A failed opening is tried again at the first sound asked for this long
 // after it, not sooner.
 constexpr std::chrono::milliseconds kRetryAfterFailure{1000};
@@ -94,6 +102,10 @@ struct Sound {
     // The device SDL opened for the mixer, found once it is open; 0 when not
     // known. SDL tells through it when the device is lost.
     SDL_AudioDeviceID deviceId = 0;
+    // The mixer's count of buffers filled (Mixed) when last looked at, and
+    // when it last changed.
+    unsigned mixedSeen = 0;
+    Clock::time_point mixedSeenAt;
     // The wave asked for while the device starts, played once it is open:
     // only the last, as a later wave cuts off an earlier one.
     std::string waveWanted;
@@ -145,6 +157,7 @@ Sound& sound = *new Sound;
 struct Published {
     std::mutex mutex;
     bool awaitingFirstFrame = false;
+    std::string driver;  // SDL's audio driver that last opened the device
 };
 Published& published = *new Published;
 
@@ -257,6 +270,13 @@ constexpr int kBufferFrames = 1024;
 
 void Review();
 
+// Buffers the mixer has filled since the device opened: counted on SDL's
+// audio thread, read on the platform thread.
+std::atomic<unsigned> mixed{0};
+void CountBuffer(int, void*, int, void*) {
+    mixed.fetch_add(1, std::memory_order_relaxed);
+}
+
 // A wave or the tune has finished: told by the mixer on SDL's audio thread,
 // which may call nothing of the mixer's, so it only posts the news here.
 void Finished() {
@@ -291,6 +311,67 @@ bool RequestDevice() {
     return true;
 }
 
+// The PulseAudio socket the sound libraries will speak to: PULSE_SERVER's
+// when it names a local socket, else the session's.
+std::string PulseSocket() {
+    const char* server = std::getenv("PULSE_SERVER");
+    if (server != nullptr) {
+        const std::string_view name = server;
+        if (name.rfind("unix:", 0) == 0) {
+            return std::string(name.substr(5));
+        }
+        return name.rfind('/', 0) == 0 ? std::string(name) : std::string();
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr ? std::string(runtime) + "/pulse/native" : std::string();
+}
+
+// True when the PulseAudio socket is served by PipeWire's pipewire-pulse:
+// the process at the socket's other end, as the kernel tells it, is named
+// so. Connects without waiting and sends nothing, so a stalled or missing
+// server only gives false.
+bool PipeWireServesPulse() {
+    const std::string path = PulseSocket();
+    sockaddr_un addr{};
+    if (path.empty() || path.size() >= sizeof addr.sun_path) {
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return false;
+    }
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool known = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
+    ::close(fd);
+    if (!known) {
+        return false;
+    }
+    std::ifstream comm("/proc/" + std::to_string(peer.pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name == "pipewire-pulse";
+}
+
+// Which of SDL's drivers to try first, unless the player named one
+// (SDL_AUDIODRIVER). SDL tries its PulseAudio driver first, which on a
+// PipeWire desktop goes through pipewire-pulse: there the device's opening
+// after a rest costs several times a sound's 25 ms, measured, while SDL's
+// own PipeWire driver opens as fast as a warm device plays. So where
+// pipewire-pulse serves the PulseAudio socket, that is where PipeWire is
+// the sound server, the PipeWire driver comes first; elsewhere SDL's order
+// stands (a PipeWire that carries only video would take the sound where
+// nobody hears it).
+void ChooseDriverOrder(const sdl::Library& lib) {
+    if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        lib.SDL_SetHint(SDL_HINT_AUDIODRIVER,
+                        PipeWireServesPulse() ? "pipewire,pulseaudio,alsa" : nullptr);
+    }
+}
+
 // SDL numbers its open devices from 1, and reports any other number as
 // stopped; the mixer's device is the one that plays once it has opened.
 // No other code here opens one.
@@ -321,6 +402,7 @@ bool StartDevice() {
         // SIGINT and SIGTERM and turns them into quit events that nobody here
         // reads: the game could then no longer be ended by either.
         lib.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ChooseDriverOrder(lib);
         if (lib.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             return false;
         }
@@ -342,12 +424,21 @@ bool StartDevice() {
     lib.Mix_ChannelFinished(ChannelFinished);
     lib.Mix_HookMusicFinished(MusicFinished);
     sound.deviceId = FindDevice(lib);
+    mixed = 0;
+    sound.mixedSeen = 0;
+    sound.mixedSeenAt = Clock::now();
+    lib.Mix_RegisterEffect(MIX_CHANNEL_POST, CountBuffer, nullptr, nullptr);
+    const char* driver = lib.SDL_GetCurrentAudioDriver();
+    std::lock_guard lock(published.mutex);
+    published.driver = driver != nullptr ? driver : "";
     return true;
 }
 
-// Closes a device that SDL has given up, and SDL's audio with it, whose
-// connection to the sound server is gone: the server was killed or
-// restarted, or the device unplugged. The mixer, no longer fed, would
+// Closes a device that SDL has given up, or whose mixer is no longer asked
+// for buffers, and SDL's audio with it, whose connection to the sound
+// server is gone: the server was killed or restarted, or the device
+// unplugged. (SDL's PulseAudio driver reports the loss; its PipeWire driver
+// only stops asking.) The mixer, no longer fed, would
 // count what it played as playing for ever, so the device would never
 // rest nor open again. The next sound starts SDL's audio afresh and opens
 // a new device; the tune, if it was on, starts again once it is open.
@@ -368,11 +459,22 @@ void DropLostDevice() {
     }
 }
 
-// Drops the device when SDL has given it up. Asked before each sound and at
-// each review: a cheap look at a flag, which never waits on the device.
+// Drops the device when SDL has given it up or its mixer has stalled.
+// Asked before each sound and at each review: a cheap look at a flag and a
+// count, which never waits on the device.
 void CheckDevice() {
-    if (sound.device == Device::Open && sound.deviceId != 0 &&
-        sound.lib->SDL_GetAudioDeviceStatus(sound.deviceId) == SDL_AUDIO_STOPPED) {
+    if (sound.device != Device::Open) {
+        return;
+    }
+    const auto now = Clock::now();
+    const unsigned count = mixed.load(std::memory_order_relaxed);
+    if (count != sound.mixedSeen) {
+        sound.mixedSeen = count;
+        sound.mixedSeenAt = now;
+    }
+    if ((sound.deviceId != 0 &&
+         sound.lib->SDL_GetAudioDeviceStatus(sound.deviceId) == SDL_AUDIO_STOPPED) ||
+        now - sound.mixedSeenAt >= kStalledAfter) {
         DropLostDevice();
     }
 }
@@ -872,6 +974,11 @@ void WaitForDeviceForTesting() {
     });
     std::unique_lock lock(told->mutex);
     told->cv.wait(lock, [&] { return told->done; });
+}
+
+std::string AudioDriverForTesting() {
+    std::lock_guard lock(published.mutex);
+    return published.driver;
 }
 
 bool AwaitingFirstFrameForTesting() {

@@ -26,6 +26,7 @@ namespace host::sdl {
     X(SDL_TLSCleanup)           \
     X(SDL_RWFromConstMem)       \
     X(SDL_GetAudioDeviceStatus) \
+    X(SDL_GetCurrentAudioDriver) \
     X(Mix_Init)                 \
     X(Mix_Quit)                 \
     X(Mix_OpenAudio)            \
@@ -43,7 +44,8 @@ namespace host::sdl {
     X(Mix_PlayMusic)            \
     X(Mix_HaltMusic)            \
     X(Mix_HookMusicFinished)    \
-    X(Mix_PlayingMusic)
+    X(Mix_PlayingMusic)         \
+    X(Mix_RegisterEffect)
 
 struct Library {
 #define PULZAN_SDL_MEMBER(name) decltype(&::name) name = nullptr;

@@ -4,8 +4,8 @@
 
 // The real sound layer against a real sound server: a private PulseAudio,
 // and a private PipeWire with pipewire-pulse, each with a null sink
-// (support/pulse_server.h), through SDL's PulseAudio driver, as players
-// hear the game on either. Each test listens to the sink's monitor
+// (support/pulse_server.h), through the SDL driver the program picks, as
+// players hear the game on either. Each test listens to the sink's monitor
 // for what it expects, with a generous bound after which it gives up;
 // nothing is asserted on how long anything takes. A server that cannot be
 // started fails the test.
@@ -119,6 +119,19 @@ TEST_P(SoundServer, TheStartUpSoundAndTheTuneReachTheSink) {
     host::sdl::SendMusicCommand("open " + kTune);
     host::sdl::SendMusicCommand("play " + kTune);
     EXPECT_TRUE(HeardFrom(before)) << "the tune never reached the sink";
+}
+
+// SDL's driver for the server: PipeWire's own where PipeWire serves the
+// sound (its device opens again after a rest as fast as a warm one plays,
+// where pipewire-pulse takes several times a sound's budget), PulseAudio's
+// on PulseAudio.
+TEST_P(SoundServer, TheSoundGoesThroughTheServersOwnDriver) {
+    StartServer();
+    host::sdl::PlayWave(kWave);
+    host::sdl::WaitForDeviceForTesting();
+    EXPECT_EQ(host::sdl::AudioDriverForTesting(),
+              GetParam() == pulse_test::Kind::PipeWire ? "pipewire" : "pulseaudio");
+    EXPECT_TRUE(HeardFrom(0));
 }
 
 // A server that is not there when the game starts: the game is silent

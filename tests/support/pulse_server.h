@@ -129,13 +129,14 @@ class Server {
     fs::path Socket() const { return dir_ / "run" / "pulse" / "native"; }
 
     // Points the sound clients of this process (and its children) at this
-    // server, whether it runs yet or not, through SDL's PulseAudio driver.
+    // server, whether it runs yet or not, through SDL's PulseAudio or
+    // PipeWire driver; which one, the program chooses, as it does for a
+    // player who names none.
     void UseForClients() const {
         ::setenv("PULSE_SERVER", ("unix:" + Socket().string()).c_str(), 1);
         ::setenv("PULSE_CLIENTCONFIG", (dir_ / "client.conf").c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-        // SDL's PipeWire driver, where a test names it, finds PipeWire here.
         ::setenv("PIPEWIRE_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+        ::unsetenv("SDL_AUDIODRIVER");
     }
 
     // Starts the server and waits until it takes connections; false when it
