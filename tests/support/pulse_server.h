@@ -47,13 +47,21 @@ using Samples = std::vector<std::int16_t>;
 // The monitor is recorded as one channel of 16-bit samples at this rate.
 constexpr int kMonitorRate = 44100;
 
-// Starts `argv` with `env` added to this process's environment, its output
-// into `log`; the child's pid, or -1.
+// Starts `argv` with `env` ("NAME=value" each) in place of those names in
+// this process's environment, its output into `log`; the child's pid, or -1.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                    const fs::path& log) {
     std::vector<std::string> environ_copy;
     for (char** e = ::environ; *e != nullptr; ++e) {
-        environ_copy.emplace_back(*e);
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& added : env) {
+            replaced = replaced || added.rfind(name, 0) == 0;
+        }
+        if (!replaced) {
+            environ_copy.push_back(entry);
+        }
     }
     for (const std::string& e : env) {
         environ_copy.push_back(e);
