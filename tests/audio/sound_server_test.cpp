@@ -146,8 +146,10 @@ TEST_P(SoundServer, AServerStartedLaterIsHeardAtALaterSound) {
 }
 
 // A server killed during a game, the tune playing, and started again: the
-// next sounds of that same game are heard on the new server.
-TEST_P(SoundServer, AServerKilledAndStartedAgainIsHeardAtTheNextSound) {
+// sounds of that same game are heard again on the new server. (On PipeWire
+// the first sound after its return may still find it settling, so the game
+// goes on sounding, as a game's landings do.)
+TEST_P(SoundServer, AServerKilledAndStartedAgainIsHeardAgainInTheSameGame) {
     StartServer();
     host::sdl::PlayWave(kWave);
     host::sdl::SendMusicCommand("open " + kTune);
