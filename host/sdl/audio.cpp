@@ -71,6 +71,12 @@ constexpr std::chrono::milliseconds kIdleBeforeRest{2000};
 // An open device whose mixer has filled no buffer for this long is taken
 // as lost: a working device asks for one every 23 ms, whatever plays.
 constexpr std::chrono::milliseconds kStalledAfter{500};
+// A wave is followed this long after it started: if the mixer has filled no
+// buffer meanwhile, the device is lost (a sound server restarted quickly,
+// under SDL's PipeWire driver, which does not report it), and the wave is
+// played again on a new device. Several buffers' time, so that a busy
+// machine's late buffer is not taken for a loss.
+constexpr std::chrono::milliseconds kWaveFollowedFor{150};
 // A failed opening is tried again at the first sound asked for this long
 // after it, not sooner.
 constexpr std::chrono::milliseconds kRetryAfterFailure{1000};
@@ -106,6 +112,12 @@ struct Sound {
     // when it last changed.
     unsigned mixedSeen = 0;
     Clock::time_point mixedSeenAt;
+    // The last wave started, the mixer's count then, and when to look at
+    // it again (kWaveFollowedFor); `followWave` while that is to come.
+    std::string lastWave;
+    unsigned mixedAtWave = 0;
+    Clock::time_point waveFollowedUntil;
+    bool followWave = false;
     // The wave asked for while the device starts, played once it is open:
     // only the last, as a later wave cuts off an earlier one.
     std::string waveWanted;
@@ -453,6 +465,7 @@ void DropLostDevice() {
     sound.deviceId = 0;
     sound.device = Device::Resting;
     sound.replayAtEnd = false;
+    sound.followWave = false;
     sound.waveWanted.clear();
     if (tuneOn && sound.tune != nullptr && sound.tuneName == sound.wanted) {
         sound.playWanted = true;
@@ -489,6 +502,7 @@ void RestDevice() {
     sound.device = Device::Resting;
     sound.deviceId = 0;
     sound.replayAtEnd = false;
+    sound.followWave = false;
 }
 
 void PutLE(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
@@ -605,6 +619,10 @@ void StartWave(const std::string& path) {
     if (chunk != nullptr) {
         sound.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);
         sound.lastBusy = Clock::now();
+        sound.lastWave = path;
+        sound.mixedAtWave = mixed.load(std::memory_order_relaxed);
+        sound.waveFollowedUntil = sound.lastBusy + kWaveFollowedFor;
+        sound.followWave = true;
     }
 }
 
@@ -735,6 +753,9 @@ void Schedule() {
     if (sound.replayAtEnd) {
         consider(TuneEnd());
     }
+    if (sound.followWave) {
+        consider(sound.waveFollowedUntil);
+    }
     if (!Playing()) {
         consider(sound.lastBusy + IdleBeforeRest());
     }
@@ -752,6 +773,17 @@ void Schedule() {
 // command and at every alarm.
 void Review() {
     CheckDevice();
+    if (sound.device == Device::Open && sound.followWave &&
+        Clock::now() >= sound.waveFollowedUntil) {
+        sound.followWave = false;
+        if (mixed.load(std::memory_order_relaxed) == sound.mixedAtWave) {
+            const std::string wave = sound.lastWave;
+            DropLostDevice();
+            if (RequestDevice()) {
+                sound.waveWanted = wave;  // again, once the new device is open
+            }
+        }
+    }
     if (sound.device == Device::Starting && Clock::now() >= sound.heldUntil) {
         OpenDevice();
     }

@@ -146,10 +146,8 @@ TEST_P(SoundServer, AServerStartedLaterIsHeardAtALaterSound) {
 }
 
 // A server killed during a game, the tune playing, and started again: the
-// sounds of that same game are heard again on the new server. (On PipeWire
-// the first sound after its return may still find it settling, so the game
-// goes on sounding, as a game's landings do.)
-TEST_P(SoundServer, AServerKilledAndStartedAgainIsHeardAgainInTheSameGame) {
+// next sound of that same game is heard on the new server.
+TEST_P(SoundServer, AServerKilledAndStartedAgainIsHeardAtTheNextSound) {
     StartServer();
     host::sdl::PlayWave(kWave);
     host::sdl::SendMusicCommand("open " + kTune);
@@ -159,8 +157,9 @@ TEST_P(SoundServer, AServerKilledAndStartedAgainIsHeardAgainInTheSameGame) {
     // A sound while it is gone is lost, quietly.
     host::sdl::PlayWave(kWave);
     StartServer();
-    EXPECT_TRUE(HeardFrom(0, [] { host::sdl::PlayWave(kWave); }))
-        << "no sound after the server came back";
+    // The next sound, alone, is heard.
+    host::sdl::PlayWave(kWave);
+    EXPECT_TRUE(HeardFrom(0)) << "no sound after the server came back";
 }
 
 // A stopped server (SIGSTOP) holds the sound's own thread at most: every
