@@ -112,12 +112,17 @@ struct Sound {
     // when it last changed.
     unsigned mixedSeen = 0;
     Clock::time_point mixedSeenAt;
+    // Whether the device may stall for good: any but SDL's file and silent
+    // drivers, which have no server to lose and whose pace a busy disk or
+    // processor may hold back for a while.
+    bool mayStall = false;
     // The last wave started, the mixer's count then, and when to look at
     // it again (kWaveFollowedFor); `followWave` while that is to come.
     std::string lastWave;
     unsigned mixedAtWave = 0;
     Clock::time_point waveFollowedUntil;
     bool followWave = false;
+    bool waveAgain = false;  // the wave followed is one played again
     // The wave asked for while the device starts, played once it is open:
     // only the last, as a later wave cuts off an earlier one.
     std::string waveWanted;
@@ -441,6 +446,8 @@ bool StartDevice() {
     sound.mixedSeenAt = Clock::now();
     lib.Mix_RegisterEffect(MIX_CHANNEL_POST, CountBuffer, nullptr, nullptr);
     const char* driver = lib.SDL_GetCurrentAudioDriver();
+    const std::string_view name = driver != nullptr ? driver : "";
+    sound.mayStall = name != "disk" && name != "dummy";
     std::lock_guard lock(published.mutex);
     published.driver = driver != nullptr ? driver : "";
     return true;
@@ -487,7 +494,7 @@ void CheckDevice() {
     }
     if ((sound.deviceId != 0 &&
          sound.lib->SDL_GetAudioDeviceStatus(sound.deviceId) == SDL_AUDIO_STOPPED) ||
-        now - sound.mixedSeenAt >= kStalledAfter) {
+        (sound.mayStall && now - sound.mixedSeenAt >= kStalledAfter)) {
         DropLostDevice();
     }
 }
@@ -622,7 +629,7 @@ void StartWave(const std::string& path) {
         sound.lastWave = path;
         sound.mixedAtWave = mixed.load(std::memory_order_relaxed);
         sound.waveFollowedUntil = sound.lastBusy + kWaveFollowedFor;
-        sound.followWave = true;
+        sound.followWave = sound.mayStall;
     }
 }
 
@@ -776,12 +783,22 @@ void Review() {
     if (sound.device == Device::Open && sound.followWave &&
         Clock::now() >= sound.waveFollowedUntil) {
         sound.followWave = false;
-        if (mixed.load(std::memory_order_relaxed) == sound.mixedAtWave) {
+        if (mixed.load(std::memory_order_relaxed) != sound.mixedAtWave) {
+            sound.waveAgain = false;
+        } else if (!sound.waveAgain) {
             const std::string wave = sound.lastWave;
             DropLostDevice();
             if (RequestDevice()) {
                 sound.waveWanted = wave;  // again, once the new device is open
+                sound.waveAgain = true;
             }
+        } else {
+            // A new device stalled too: it counts as failed to open, and is
+            // tried again at a later sound, not in a loop here.
+            DropLostDevice();
+            sound.device = Device::Failed;
+            sound.failedAt = Clock::now();
+            sound.waveAgain = false;
         }
     }
     if (sound.device == Device::Starting && Clock::now() >= sound.heldUntil) {
