@@ -15,7 +15,7 @@
 # Each figure is the median over N runs (default 3) of the run's median or
 # 90th percentile over its trials (default 15 warm and 15 after a rest,
 # interleaved). Needs pulseaudio, pulseaudio-utils, pipewire, wireplumber
-# and pipewire-pulse (the test packages). About two minutes.
+# and pipewire-pulse (the test packages). About four minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
