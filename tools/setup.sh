@@ -33,6 +33,12 @@ PULZAN_TEST_PACKAGES=(
     ccache
 )
 
+# The sound server tests (label sound_server) play through a private
+# PulseAudio and a private PipeWire (with WirePlumber and its PulseAudio
+# server), each with a null sink, as players hear the game, and record the
+# sink's monitor with parecord.
+PULZAN_TEST_PACKAGES+=(pulseaudio pulseaudio-utils pipewire wireplumber pipewire-pulse)
+
 # What tools/debian-chroot.sh needs to build a system of another release.
 PULZAN_CHROOT_PACKAGES=(debootstrap)
 

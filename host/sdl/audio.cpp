@@ -12,6 +12,9 @@
 #include "host/wave_file.h"
 
 #include <malloc.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +24,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,8 +50,10 @@ namespace {
 // program holds that back until its first frame is on the screen, so that
 // it does not take a core from it. A sound asked for meanwhile waits for
 // the device and plays as soon as it is open. A failure to load them or to
-// open the device is remembered until Shutdown: later sounds are dropped at
-// once instead of trying again on every step of the game.
+// open the device is remembered for a second: sounds asked for within it
+// are dropped at once, and the first one after it tries again, so that a
+// sound server that comes up later is heard without a try on every step of
+// the game.
 //
 // Once open, the device rests (is closed) when nothing has played for a
 // short while, so that its thread does not wake dozens of times a second
@@ -60,6 +68,18 @@ enum class Device { Closed, Starting, Open, Resting, Failed };
 // pause between two fall steps, so that the ticks of a game without music
 // keep it open.
 constexpr std::chrono::milliseconds kIdleBeforeRest{2000};
+// An open device whose mixer has filled no buffer for this long is taken
+// as lost: a working device asks for one every 23 ms, whatever plays.
+constexpr std::chrono::milliseconds kStalledAfter{500};
+// A wave is followed this long after it started: if the mixer has filled no
+// buffer meanwhile, the device is lost (a sound server restarted quickly,
+// under SDL's PipeWire driver, which does not report it), and the wave is
+// played again on a new device. Several buffers' time, so that a busy
+// machine's late buffer is not taken for a loss.
+constexpr std::chrono::milliseconds kWaveFollowedFor{150};
+// A failed opening is tried again at the first sound asked for this long
+// after it, not sooner.
+constexpr std::chrono::milliseconds kRetryAfterFailure{1000};
 // The sound font is brought in this long after the device first opened:
 // after the start-up sound, once the window is up and drawn, and long before
 // a player has reached for the first game's key. Loading it with the device
@@ -84,6 +104,25 @@ struct Sound {
     Device device = Device::Closed;
     const sdl::Library* lib = nullptr;  // the loaded functions, once the device first opened
     bool audioUp = false;               // SDL's audio started, and the mixer with it
+    bool mixerUp = false;               // the mixer started once: Mix_Quit at the end
+    // The device SDL opened for the mixer, found once it is open; 0 when not
+    // known. SDL tells through it when the device is lost.
+    SDL_AudioDeviceID deviceId = 0;
+    // The mixer's count of buffers filled (Mixed) when last looked at, and
+    // when it last changed.
+    unsigned mixedSeen = 0;
+    Clock::time_point mixedSeenAt;
+    // Whether the device may stall for good: any but SDL's file and silent
+    // drivers, which have no server to lose and whose pace a busy disk or
+    // processor may hold back for a while.
+    bool mayStall = false;
+    // The last wave started, the mixer's count then, and when to look at
+    // it again (kWaveFollowedFor); `followWave` while that is to come.
+    std::string lastWave;
+    unsigned mixedAtWave = 0;
+    Clock::time_point waveFollowedUntil;
+    bool followWave = false;
+    bool waveAgain = false;  // the wave followed is one played again
     // The wave asked for while the device starts, played once it is open:
     // only the last, as a later wave cuts off an earlier one.
     std::string waveWanted;
@@ -118,6 +157,7 @@ struct Sound {
     bool playWanted = false;         // a play waits for the tune's load
     std::set<std::string> unusable;  // tunes that failed to load: not read again
     Clock::time_point lastBusy;      // when something last played or finished
+    Clock::time_point failedAt;      // when the device last failed to open
     // Until then the libraries are not loaded nor the device opened
     // (HoldUntilFirstFrame).
     Clock::time_point heldUntil;
@@ -134,13 +174,18 @@ Sound& sound = *new Sound;
 struct Published {
     std::mutex mutex;
     bool awaitingFirstFrame = false;
+    std::string driver;  // SDL's audio driver that last opened the device
 };
 Published& published = *new Published;
 
 std::atomic<int> idleBeforeRestMs{static_cast<int>(kIdleBeforeRest.count())};
+std::atomic<int> retryAfterFailureMs{static_cast<int>(kRetryAfterFailure.count())};
 
 std::chrono::milliseconds IdleBeforeRest() {
     return std::chrono::milliseconds(idleBeforeRestMs.load());
+}
+std::chrono::milliseconds RetryAfterFailure() {
+    return std::chrono::milliseconds(retryAfterFailureMs.load());
 }
 
 constexpr int kChannel = 0;  // waves share one channel: the next cuts off the last
@@ -220,6 +265,13 @@ constexpr int kBufferFrames = 1024;
 
 void Review();
 
+// Buffers the mixer has filled since the device opened: counted on SDL's
+// audio thread, read on the platform thread.
+std::atomic<unsigned> mixed{0};
+void CountBuffer(int, void*, int, void*) {
+    mixed.fetch_add(1, std::memory_order_relaxed);
+}
+
 // A wave or the tune has finished: told by the mixer on SDL's audio thread,
 // which may call nothing of the mixer's, so it only posts the news here.
 void Finished() {
@@ -234,20 +286,98 @@ void MusicFinished() {
 }
 
 // Asks for the device to be opened, or woken from its rest, unless it is
-// open or opening already. False once it has failed.
+// open or opening already. False when it has failed within the last
+// RetryAfterFailure: the sound is dropped.
 bool RequestDevice() {
     switch (sound.device) {
         case Device::Open:
         case Device::Starting:
             return true;
         case Device::Failed:
-            return false;
+            if (Clock::now() - sound.failedAt < RetryAfterFailure()) {
+                return false;
+            }
+            break;
         case Device::Closed:
         case Device::Resting:
             break;
     }
     sound.device = Device::Starting;
     return true;
+}
+
+// The PulseAudio socket the sound libraries will speak to: PULSE_SERVER's
+// when it names a local socket, else the session's.
+std::string PulseSocket() {
+    const char* server = std::getenv("PULSE_SERVER");
+    if (server != nullptr) {
+        const std::string_view name = server;
+        if (name.rfind("unix:", 0) == 0) {
+            return std::string(name.substr(5));
+        }
+        return name.rfind('/', 0) == 0 ? std::string(name) : std::string();
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr ? std::string(runtime) + "/pulse/native" : std::string();
+}
+
+// True when the PulseAudio socket is served by PipeWire's pipewire-pulse:
+// the process at the socket's other end, as the kernel tells it, is named
+// so. Connects without waiting and sends nothing, so a stalled or missing
+// server only gives false.
+bool PipeWireServesPulse() {
+    const std::string path = PulseSocket();
+    sockaddr_un addr{};
+    if (path.empty() || path.size() >= sizeof addr.sun_path) {
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return false;
+    }
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool known = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
+    ::close(fd);
+    if (!known) {
+        return false;
+    }
+    std::ifstream comm("/proc/" + std::to_string(peer.pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name == "pipewire-pulse";
+}
+
+// Which of SDL's drivers to try first, unless the player named one
+// (SDL_AUDIODRIVER). SDL tries its PulseAudio driver first, which on a
+// PipeWire desktop goes through pipewire-pulse: there the device's opening
+// after a rest costs several times a sound's 25 ms, measured, while SDL's
+// own PipeWire driver opens as fast as a warm device plays. So where
+// pipewire-pulse serves the PulseAudio socket, that is where PipeWire is
+// the sound server, the PipeWire driver comes first; elsewhere SDL's order
+// stands (a PipeWire that carries only video would take the sound where
+// nobody hears it).
+void ChooseDriverOrder(const sdl::Library& lib) {
+    if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        lib.SDL_SetHint(SDL_HINT_AUDIODRIVER,
+                        PipeWireServesPulse() ? "pipewire,pulseaudio,alsa" : nullptr);
+    }
+}
+
+// SDL numbers its open devices from 1, and reports any other number as
+// stopped; the mixer's device is the one that plays once it has opened.
+// No other code here opens one.
+SDL_AudioDeviceID FindDevice(const sdl::Library& lib) {
+    constexpr SDL_AudioDeviceID kMostDevices = 16;
+    for (SDL_AudioDeviceID id = 1; id <= kMostDevices; ++id) {
+        if (lib.SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
+            return id;
+        }
+    }
+    return 0;
 }
 
 // Loads the libraries and starts SDL's audio the first time, and opens the
@@ -267,6 +397,7 @@ bool StartDevice() {
         // SIGINT and SIGTERM and turns them into quit events that nobody here
         // reads: the game could then no longer be ended by either.
         lib.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ChooseDriverOrder(lib);
         if (lib.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             return false;
         }
@@ -274,19 +405,76 @@ bool StartDevice() {
     // Closing the device forgets the sound font; it is given again each time.
     ChooseSoundFont(lib);
     if (lib.Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-        if (first) {
-            lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+        // SDL's audio is stopped too, so that the next try starts it afresh
+        // and finds a sound server that has come up since.
+        lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sound.audioUp = false;
         return false;
     }
     if (first) {
         lib.Mix_Init(MIX_INIT_MID);
-        sound.audioUp = true;
+        sound.audioUp = sound.mixerUp = true;
     }
     lib.Mix_AllocateChannels(1);
     lib.Mix_ChannelFinished(ChannelFinished);
     lib.Mix_HookMusicFinished(MusicFinished);
+    sound.deviceId = FindDevice(lib);
+    mixed = 0;
+    sound.mixedSeen = 0;
+    sound.mixedSeenAt = Clock::now();
+    lib.Mix_RegisterEffect(MIX_CHANNEL_POST, CountBuffer, nullptr, nullptr);
+    const char* driver = lib.SDL_GetCurrentAudioDriver();
+    const std::string_view name = driver != nullptr ? driver : "";
+    sound.mayStall = name != "disk" && name != "dummy";
+    std::lock_guard lock(published.mutex);
+    published.driver = driver != nullptr ? driver : "";
     return true;
+}
+
+// Closes a device that SDL has given up, or whose mixer is no longer asked
+// for buffers, and SDL's audio with it, whose connection to the sound
+// server is gone: the server was killed or restarted, or the device
+// unplugged. (SDL's PulseAudio driver reports the loss; its PipeWire driver
+// only stops asking.) The mixer, no longer fed, would
+// count what it played as playing for ever, so the device would never
+// rest nor open again. The next sound starts SDL's audio afresh and opens
+// a new device; the tune, if it was on, starts again once it is open.
+void DropLostDevice() {
+    const sdl::Library& lib = *sound.lib;
+    const bool tuneOn = lib.Mix_PlayingMusic() != 0;
+    lib.Mix_HaltChannel(-1);
+    lib.Mix_HaltMusic();
+    lib.Mix_CloseAudio();
+    lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sound.audioUp = false;
+    sound.deviceId = 0;
+    sound.device = Device::Resting;
+    sound.replayAtEnd = false;
+    sound.followWave = false;
+    sound.waveWanted.clear();
+    if (tuneOn && sound.tune != nullptr && sound.tuneName == sound.wanted) {
+        sound.playWanted = true;
+    }
+}
+
+// Drops the device when SDL has given it up or its mixer has stalled.
+// Asked before each sound and at each review: a cheap look at a flag and a
+// count, which never waits on the device.
+void CheckDevice() {
+    if (sound.device != Device::Open) {
+        return;
+    }
+    const auto now = Clock::now();
+    const unsigned count = mixed.load(std::memory_order_relaxed);
+    if (count != sound.mixedSeen) {
+        sound.mixedSeen = count;
+        sound.mixedSeenAt = now;
+    }
+    if ((sound.deviceId != 0 &&
+         sound.lib->SDL_GetAudioDeviceStatus(sound.deviceId) == SDL_AUDIO_STOPPED) ||
+        (sound.mayStall && now - sound.mixedSeenAt >= kStalledAfter)) {
+        DropLostDevice();
+    }
 }
 
 // Closes the device until the next sound. Kept waves and the kept tune
@@ -297,7 +485,9 @@ void RestDevice() {
     sound.lib->Mix_HaltMusic();
     sound.lib->Mix_CloseAudio();
     sound.device = Device::Resting;
+    sound.deviceId = 0;
     sound.replayAtEnd = false;
+    sound.followWave = false;
 }
 
 // The default sound, for a wave file that cannot be played: two short soft
@@ -384,6 +574,10 @@ void StartWave(const std::string& path) {
     if (chunk != nullptr) {
         sound.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);
         sound.lastBusy = Clock::now();
+        sound.lastWave = path;
+        sound.mixedAtWave = mixed.load(std::memory_order_relaxed);
+        sound.waveFollowedUntil = sound.lastBusy + kWaveFollowedFor;
+        sound.followWave = sound.mayStall;
     }
 }
 
@@ -440,6 +634,7 @@ void OpenDevice() {
     }
     if (!open) {
         sound.device = Device::Failed;
+        sound.failedAt = Clock::now();
         sound.waveWanted.clear();
         sound.playWanted = false;
         return;
@@ -513,6 +708,9 @@ void Schedule() {
     if (sound.replayAtEnd) {
         consider(TuneEnd());
     }
+    if (sound.followWave) {
+        consider(sound.waveFollowedUntil);
+    }
     if (!Playing()) {
         consider(sound.lastBusy + IdleBeforeRest());
     }
@@ -529,6 +727,28 @@ void Schedule() {
 // the device; then sets the alarm for what comes next. Run after every
 // command and at every alarm.
 void Review() {
+    CheckDevice();
+    if (sound.device == Device::Open && sound.followWave &&
+        Clock::now() >= sound.waveFollowedUntil) {
+        sound.followWave = false;
+        if (mixed.load(std::memory_order_relaxed) != sound.mixedAtWave) {
+            sound.waveAgain = false;
+        } else if (!sound.waveAgain) {
+            const std::string wave = sound.lastWave;
+            DropLostDevice();
+            if (RequestDevice()) {
+                sound.waveWanted = wave;  // again, once the new device is open
+                sound.waveAgain = true;
+            }
+        } else {
+            // A new device stalled too: it counts as failed to open, and is
+            // tried again at a later sound, not in a loop here.
+            DropLostDevice();
+            sound.device = Device::Failed;
+            sound.failedAt = Clock::now();
+            sound.waveAgain = false;
+        }
+    }
     if (sound.device == Device::Starting && Clock::now() >= sound.heldUntil) {
         OpenDevice();
     }
@@ -571,6 +791,7 @@ bool OpenTune(const std::string& name) {
 }
 
 void WaveCommand(const std::string& path) {
+    CheckDevice();
     if (!RequestDevice()) {
         return;
     }
@@ -585,6 +806,7 @@ void WaveCommand(const std::string& path) {
 // is not open opens it first; when it is still being loaded, it starts as
 // soon as it is. Close stops it and keeps it loaded.
 void MusicCommand(const std::string& word, const std::string& name) {
+    CheckDevice();
     if (word == "open") {
         OpenTune(name);
     } else if (word == "play") {
@@ -610,7 +832,7 @@ void MusicCommand(const std::string& word, const std::string& name) {
 // Frees everything, closes the device and SDL's audio, and forgets all
 // (the rest's test setting apart); the next sound starts afresh.
 void TearDown() {
-    if (sound.audioUp) {
+    if (sound.mixerUp) {
         const sdl::Library& lib = *sound.lib;
         lib.Mix_ChannelFinished(nullptr);
         lib.Mix_HookMusicFinished(nullptr);
@@ -630,7 +852,9 @@ void TearDown() {
             lib.Mix_CloseAudio();
         }
         lib.Mix_Quit();
-        lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (sound.audioUp) {
+            lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
     for (auto& told : std::exchange(sound.onDeviceSettled, {})) {
         told();
@@ -721,6 +945,11 @@ void SetIdleBeforeRestForTesting(int milliseconds) {
     idleBeforeRestMs = milliseconds < 0 ? static_cast<int>(kIdleBeforeRest.count()) : milliseconds;
 }
 
+void SetRetryAfterFailureForTesting(int milliseconds) {
+    retryAfterFailureMs =
+        milliseconds < 0 ? static_cast<int>(kRetryAfterFailure.count()) : milliseconds;
+}
+
 void WaitForDeviceForTesting() {
     struct Told {
         std::mutex mutex;
@@ -742,6 +971,11 @@ void WaitForDeviceForTesting() {
     });
     std::unique_lock lock(told->mutex);
     told->cv.wait(lock, [&] { return told->done; });
+}
+
+std::string AudioDriverForTesting() {
+    std::lock_guard lock(published.mutex);
+    return published.driver;
 }
 
 bool AwaitingFirstFrameForTesting() {

@@ -50,7 +50,10 @@ namespace host::sdl {
     X(Mix_PlayMusic)               \
     X(Mix_HaltMusic)               \
     X(Mix_HookMusicFinished)       \
-    X(Mix_PlayingMusic)
+    X(Mix_PlayingMusic)            \
+    X(SDL_GetAudioDeviceStatus)    \
+    X(SDL_GetCurrentAudioDriver)   \
+    X(Mix_RegisterEffect)
 
 // Every SDL function the pad code calls.
 #define PULZAN_SDL_PAD_FUNCTIONS(X)        \

@@ -7,6 +7,8 @@
 // them.
 #pragma once
 
+#include <string>
+
 namespace host::sdl {
 
 // The library name the next load tries instead of SDL2_mixer's
@@ -21,9 +23,17 @@ void SetPadLibraryForTesting(const char* soname);
 // of the usual two seconds; a negative value restores it.
 void SetIdleBeforeRestForTesting(int milliseconds);
 
+// How long after a failed opening of the device the next sound tries
+// again, instead of the usual second; a negative value restores it.
+void SetRetryAfterFailureForTesting(int milliseconds);
+
 // Waits until a device that a sound has asked for is open or has failed to
 // open; returns at once when none is being opened.
 void WaitForDeviceForTesting();
+
+// The name of SDL's audio driver that last opened the device ("pulseaudio",
+// "pipewire", "disk"...); empty before any.
+std::string AudioDriverForTesting();
 
 // Whether the sound is held by HoldUntilFirstFrame and FirstFrameShown has
 // not been called since.

@@ -36,6 +36,12 @@
 //         plays WAVE as start-up does and opens and plays TUNE as two
 //         games do; the process's peak memory must stay far below the
 //         files' size. Exit 0 when so.
+//     audio_load_probe stopped-server WAVE TUNE GO OPEN
+//         plays WAVE on the sound server the environment names, writes the
+//         file OPEN once its device is open, waits for the file GO (the
+//         test stops the server meanwhile), then makes every sound and
+//         music call and shuts the sound down, as a close does, and ends at
+//         once. Exit 0 when it gets there.
 // What was wrong goes to standard error.
 #include <unistd.h>
 
@@ -286,10 +292,32 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (mode == "stopped-server" && argc == 6) {
+        const std::string wave = argv[2], tune = argv[3];
+        host::sdl::PlayWave(wave);
+        host::sdl::WaitForDeviceForTesting();
+        std::ofstream(argv[5]) << "open\n";
+        if (!Appears(argv[4])) {
+            std::fprintf(stderr, "never told to go on\n");
+            return 1;
+        }
+        // The device rests as soon as nothing plays: its closing meets the
+        // stopped server too.
+        host::sdl::SetIdleBeforeRestForTesting(0);
+        host::sdl::PlayWave(wave);
+        host::sdl::SendMusicCommand("open " + tune);
+        host::sdl::SendMusicCommand("play " + tune);
+        host::sdl::PlayWave(wave);
+        host::sdl::SendMusicCommand("close " + tune);
+        host::sdl::PlayWave(wave);
+        host::sdl::Shutdown();
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
     std::fprintf(
         stderr,
         "usage: audio_load_probe first-sound WAVE | held WAVE | missing SONAME WAVE TUNE | "
         "slow-load SLOWLIB DIR WAVE TUNE | gated STEP SLOWLIB DIR WAVE TUNE | "
-        "huge-files WAVE TUNE\n");
+        "huge-files WAVE TUNE | stopped-server WAVE TUNE GO OPEN\n");
     return 2;
 }

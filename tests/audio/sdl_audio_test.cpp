@@ -581,8 +581,12 @@ TEST_F(SdlAudio, FailingCommandsChangeNothingAndSayNothing) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndRemembersIt) {
+// No device: sounds are dropped quietly, and the failure is remembered for
+// a while, so that the steps of a game do not each try again; the first
+// sound after that while tries again and plays once a device opens.
+TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndTriesAgainLater) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    host::sdl::SetRetryAfterFailureForTesting(3600 * 1000);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     host::sdl::PlayWave((kData / "Sound2.wav").string());
@@ -593,15 +597,16 @@ TEST_F(SdlAudio, NoAudioDeviceDropsSoundsQuietlyAndRemembersIt) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
-    // The failure is remembered: no new attempt on the next sound, even if
-    // a device would now open.
+    // Within the while, no new attempt, even though a device would now open.
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     host::sdl::PlayWave((kData / "Sound2.wav").string());
+    host::sdl::WaitForDeviceForTesting();
     EXPECT_FALSE(fs::exists(out_));
-    // Until the sound system is shut down and started afresh.
-    host::sdl::Shutdown();
+    // After it, the next sound opens the device and is heard.
+    host::sdl::SetRetryAfterFailureForTesting(0);
     host::sdl::PlayWave((kData / "Sound2.wav").string());
     EXPECT_TRUE(WaitAudible());
+    host::sdl::SetRetryAfterFailureForTesting(-1);
 }
 
 // The game starts without the sound libraries; they load with the first

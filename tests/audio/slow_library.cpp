@@ -99,6 +99,14 @@ void SDL_QuitSubSystem(Uint32) {
 void SDL_TLSCleanup(void) {
     Note(__func__);
 }
+SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID) {
+    Note(__func__);
+    return SDL_AUDIO_PLAYING;  // never lost
+}
+const char* SDL_GetCurrentAudioDriver(void) {
+    Note(__func__);
+    return "slow";
+}
 SDL_RWops* SDL_RWFromConstMem(const void*, int) {
     Note(__func__);
     return reinterpret_cast<SDL_RWops*>(token);
@@ -169,6 +177,10 @@ int Mix_HaltMusic(void) {
 }
 void Mix_HookMusicFinished(void (*)(void)) {
     Note(__func__);
+}
+int Mix_RegisterEffect(int, Mix_EffectFunc_t, Mix_EffectDone_t, void*) {
+    Note(__func__);
+    return 1;
 }
 int Mix_PlayingMusic(void) {
     Note(__func__);

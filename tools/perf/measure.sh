@@ -624,3 +624,11 @@ if [ "$readme" -eq 1 ]; then
     cp "$tmp/README.md" README.md
     echo "written into README.md" >&2
 fi
+
+# --- sound through real sound servers ------------------------------------------
+# A script of its own, which writes its own table into README.md: a wave's
+# way to the sink of a private PulseAudio and PipeWire, warm and after the
+# device's rest, and the wake-ups with the tune on.
+servers_args=(--runs "$runs")
+[ "$readme" -eq 1 ] || servers_args+=(--no-readme)
+tools/perf/sound_servers.sh "${servers_args[@]}"

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Measures the sound as players hear it, through a private sound server of
+# each kind (pulzan_server_latency): a wave's way from the call to the
+# server's sink, warm and after the device's rest, and the wake-ups a second
+# of the whole process with the tune on. Prints one Markdown table and
+# writes it into README.md between the servers markers.
+#
+#     tools/perf/sound_servers.sh [--runs N] [--trials N] [--no-readme]
+#
+# Each figure is the median over N runs (default 3) of the run's median or
+# 90th percentile over its trials (default 15 warm and 15 after a rest,
+# interleaved). Needs pulseaudio, pulseaudio-utils, pipewire, wireplumber
+# and pipewire-pulse (the test packages). About four minutes.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+runs=3
+trials=15
+readme=1
+while [ $# -gt 0 ]; do
+    case $1 in
+        --runs) runs=$2; shift 2 ;;
+        --trials) trials=$2; shift 2 ;;
+        --no-readme) readme=0; shift ;;
+        *) echo "usage: tools/perf/sound_servers.sh [--runs N] [--trials N] [--no-readme]" >&2; exit 2 ;;
+    esac
+done
+
+sub=$root/build/release-perf
+echo "building pulzan_server_latency..." >&2
+cmake -S "$root" -B "$sub" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DPULZAN_BENCH=ON >/dev/null
+cmake --build "$sub" -j2 --target pulzan_server_latency >/dev/null
+
+tmp=$(mktemp -d /tmp/pulzan-servers-XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+
+median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+field() { awk -v k="$1" '{for (i = 1; i < NF; i++) if ($i == k) print $(i + 1)}'; }
+
+kinds=(pulseaudio pipewire pipewire-pulse)
+for ((r = 0; r < runs; r++)); do
+    for kind in "${kinds[@]}"; do
+        echo "run $((r + 1)) of $runs: $kind..." >&2
+        "$sub/tools/perf/pulzan_server_latency" "$kind" "$trials" 2>"$tmp/$kind.log" >>"$tmp/$kind" ||
+            { echo "the $kind run failed: $(tail -n 5 "$tmp/$kind.log")" >&2; exit 1; }
+    done
+done
+
+describe() {
+    case $1 in
+        pulseaudio) echo "PulseAudio, SDL's PulseAudio driver (the game's pick there)" ;;
+        pipewire) echo "PipeWire, SDL's PipeWire driver (the game's pick there)" ;;
+        pipewire-pulse) echo "PipeWire through pipewire-pulse, SDL's PulseAudio driver (SDL's own pick, for reference)" ;;
+    esac
+}
+of() { field "$2" <"$tmp/$1" | median; }
+table="| server and driver | warm: median; 90th percentile | after a rest: median; 90th percentile | rest's cost (medians) | wake-ups a second, tune on (1.5 times the buffer's rate) |
+|---|---|---|---|---|"
+for kind in "${kinds[@]}"; do
+    warm=$(of "$kind" warm_median_ms)
+    rest=$(of "$kind" rest_median_ms)
+    wake=$(of "$kind" wakeups_tune)
+    aim=$(of "$kind" buffer_rate | awk '{printf "%.0f", $1 * 1.5}')
+    table+=$'\n'"| $(describe "$kind") | $warm ms; $(of "$kind" warm_p90_ms) ms | $rest ms; $(of "$kind" rest_p90_ms) ms | $(awk -v a="$rest" -v b="$warm" 'BEGIN {printf "%+.1f ms", a - b}') | $wake ($aim) |"
+done
+notes="Measured by tools/perf/sound_servers.sh (which tools/perf/measure.sh runs
+at its end), from the wave call to its first samples at the sink's monitor, read by
+parecord in 20 ms pieces (which adds the same to both paths), $trials
+trials of each path a run, medians of $runs runs; wake-ups are the context
+switches of all the process's threads over five seconds of the tune.
+After a rest a sound comes no later than a warm one on both servers with
+the game's pick of driver (the aim: within 10 ms). The wake-ups miss their
+aim of 1.5 times the buffer's rate: nearly all are in the sound libraries'
+own threads (on PulseAudio SDL's audio thread alone, which waits for each
+of the server's requests for more, a few to each 23 ms buffer; on PipeWire
+the threads libpipewire starts), whose pace SDL 2.26 gives a program no
+setting for; the game's own platform thread wakes none while the tune
+plays."
+
+printf '%s\n\n%s\n' "$table" "$notes"
+
+if [ "$readme" -eq 1 ]; then
+    block=$(printf '<!-- servers:begin -->\n### Sound through real sound servers\n\n%s\n\n%s\n<!-- servers:end -->' "$table" "$notes")
+    awk -v block="$block" '
+        /^<!-- servers:begin -->$/ {skip = 1; if (!done) {print block; done = 1}; next}
+        /^<!-- servers:end -->$/ {skip = 0; next}
+        skip {next}
+        {print}
+        /^<!-- perf:end -->$/ && !done {print ""; print block; done = 1}
+        END {if (!done) {print ""; print block}}
+    ' README.md >"$tmp/README.md"
+    cp "$tmp/README.md" README.md
+    echo "written into README.md" >&2
+fi
