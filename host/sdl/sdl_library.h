@@ -30,6 +30,7 @@ namespace host::sdl {
     X(Mix_OpenAudio)            \
     X(Mix_CloseAudio)           \
     X(Mix_AllocateChannels)     \
+    X(Mix_Volume)               \
     X(Mix_SetSoundFonts)        \
     X(Mix_LoadWAV_RW)           \
     X(Mix_FreeChunk)            \
@@ -42,7 +43,8 @@ namespace host::sdl {
     X(Mix_PlayMusic)            \
     X(Mix_HaltMusic)            \
     X(Mix_HookMusicFinished)    \
-    X(Mix_PlayingMusic)
+    X(Mix_PlayingMusic)         \
+    X(Mix_VolumeMusic)
 
 struct Library {
 #define PULZAN_SDL_MEMBER(name) decltype(&::name) name = nullptr;
