@@ -676,7 +676,6 @@ TEST_F(SdlAudio, MemoryAfterTheTuneDoesNotDependOnWhenTheGameStarts) {
 // playback, so that the whole tune takes seconds. No sample reaches full
 // scale, where the mix would be clipped: a click.
 TEST_F(SdlAudio, WavesOverTheWholeTuneKeepHeadroom) {
-    ::setenv("SDL_DISKAUDIODELAY", "2", 1);  // milliseconds a buffer, not 23
     const fs::path tune = kData / "Pulzan32.mid";
     const double seconds = host::sdl::TuneSeconds(ReadFile(tune));
     ASSERT_GT(seconds, 60);
@@ -687,6 +686,7 @@ TEST_F(SdlAudio, WavesOverTheWholeTuneKeepHeadroom) {
         }
     }
     ASSERT_FALSE(waves.empty());
+    ::setenv("SDL_DISKAUDIODELAY", "2", 1);  // milliseconds a buffer, not 23
     host::sdl::SendMusicCommand("open " + tune.string());
     host::sdl::SendMusicCommand("play " + tune.string());
     // A new wave every fifth of a second of sound, by the samples written.
