@@ -658,10 +658,13 @@ EOF
 verdict() { awk -v v="$1" -v a="$2" -v what="$3" 'BEGIN {printf "- %s: %s against an aim of %s, %s.\n", what, v, a, (v + 0 <= a + 0 ? "met" : "missed")}'; }
 notes+=$'\n\nAgainst the aims in this run:\n'
 notes+=$(verdict "$idle_sound" 0 "wake-ups a second with sounds on and nothing playing")$'\n'
+notes+=$(verdict "$wake_paused_sound" 1.5 "wake-ups a second of a paused game with the tune on, all threads but the audio device's")$'\n'
 notes+=$(verdict "$(ratio_of "$ms_sound" "$ms_text")" 1.1 "start-up with sounds on against the menu-bar-and-text window")$'\n'
 notes+=$(verdict "$(ratio_of "$mapped_sound" "$mapped_text")" 1.05 "peak memory by the window shown with sounds on against that window")$'\n'
 notes+=$(awk -v a="$rss_sound_first" -v b="$rss_sound_last" -v f="$first_games" -v n="$games" \
     'BEGIN {printf "- memory with sounds on from game %d to game %d: %+d KiB (%+.1f KiB a game), against an aim of flat.", f, n, b - a, (b - a) / (n - f)}')$'\n'
+notes+=$(awk -v a="$rss_late_1" -v b="$rss_early_1" \
+    'BEGIN {d = (a - b) / 1024; printf "- memory after the first game, F2 late against F2 at once: %+.1f MiB, against an aim of within 1 MiB, %s.", d, (d <= 1 && d >= -1) ? "met" : "missed"}')$'\n'
 notes+="- buffers over the period under load: $(field over_period <<<"$margin"), against an aim of none."$'\n'
 notes+="- silence at the tune's restart: $(field silence_ms <<<"$restart") ms, against an aim of 0."
 
