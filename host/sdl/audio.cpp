@@ -263,6 +263,12 @@ void ChooseSoundFont(const sdl::Library& lib) {
 // machine; at this size a sound starts well within 25 ms.
 constexpr int kBufferFrames = 1024;
 
+// The waves and the tune are mixed at kMixLevel (audio.h), not at full
+// level: the loudest wave peaks at 0.8 of full scale and the tune's loudest
+// bar at 0.63, which at full level add up past full scale and clip (a
+// click). Both are turned down alike, so that a player hears the same
+// balance, to 5/8: at most 0.9 of full scale together.
+
 void Review();
 
 // Buffers the mixer has filled since the device opened: counted on SDL's
@@ -416,6 +422,9 @@ bool StartDevice() {
         sound.audioUp = sound.mixerUp = true;
     }
     lib.Mix_AllocateChannels(1);
+    // The mixer sets both levels to full at each open.
+    lib.Mix_Volume(-1, kMixLevel);
+    lib.Mix_VolumeMusic(kMixLevel);
     lib.Mix_ChannelFinished(ChannelFinished);
     lib.Mix_HookMusicFinished(MusicFinished);
     sound.deviceId = FindDevice(lib);

@@ -20,6 +20,10 @@
 
 namespace host::sdl {
 
+// The level the waves and the tune are mixed at, out of the mixer's full
+// 128: a wave's samples sound at 80/128 of their value in its file.
+inline constexpr int kMixLevel = 80;
+
 // The wave call: starts the wave file at once and returns; a sound still
 // playing is cut off by the next one (one channel).
 void PlayWave(const std::string& path);

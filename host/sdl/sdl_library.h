@@ -38,6 +38,7 @@ namespace host::sdl {
     X(Mix_OpenAudio)               \
     X(Mix_CloseAudio)              \
     X(Mix_AllocateChannels)        \
+    X(Mix_Volume)                  \
     X(Mix_SetSoundFonts)           \
     X(Mix_LoadWAV_RW)              \
     X(Mix_FreeChunk)               \
@@ -51,6 +52,7 @@ namespace host::sdl {
     X(Mix_HaltMusic)               \
     X(Mix_HookMusicFinished)       \
     X(Mix_PlayingMusic)            \
+    X(Mix_VolumeMusic)             \
     X(SDL_GetAudioDeviceStatus)    \
     X(SDL_GetCurrentAudioDriver)   \
     X(Mix_RegisterEffect)

@@ -56,6 +56,67 @@ struct Reader {
     }
 };
 
+// One track's events, read one at a time.
+struct Track {
+    Reader r;
+    std::uint64_t tick = 0;
+    std::uint32_t running = 0;  // the last channel message's status
+    bool ended = false;
+
+    enum class Event { Tempo, Other, End, Bad };
+
+    // Reads the next event, its tick added to `tick`; a tempo change's
+    // microseconds a quarter go to `tempo`.
+    Event Next(std::uint32_t& tempo) {
+        if (ended || r.at >= r.b.size()) {
+            return Event::End;
+        }
+        tick += r.Quantity();
+        std::uint32_t status = r.Byte();
+        if (status < 0x80) {
+            if (running == 0) {
+                return Event::Bad;
+            }
+            --r.at;  // a data byte under the running status
+            status = running;
+        }
+        Event event = Event::Other;
+        if (status == 0xff) {
+            const std::uint32_t type = r.Byte();
+            const std::uint32_t length = r.Quantity();
+            if (type == 0x51 && length == 3) {
+                tempo = r.BigEndian(3);
+                event = Event::Tempo;
+            } else {
+                r.Skip(length);
+            }
+            ended = type == 0x2f;
+        } else if (status == 0xf0 || status == 0xf7) {
+            r.Skip(r.Quantity());
+        } else {
+            running = status;
+            const std::uint32_t kind = status & 0xf0;
+            r.Skip(kind == 0xc0 || kind == 0xd0 ? 1 : 2);
+        }
+        return r.bad ? Event::Bad : event;
+    }
+
+    // Reads on to the next tempo change; false at the track's end.
+    bool NextTempo(std::uint32_t& tempo) {
+        for (;;) {
+            switch (Next(tempo)) {
+                case Event::Tempo:
+                    return true;
+                case Event::Other:
+                    continue;
+                case Event::End:
+                case Event::Bad:
+                    return false;
+            }
+        }
+    }
+};
+
 }  // namespace
 
 double TuneSeconds(std::string_view midi) {
@@ -67,22 +128,20 @@ double TuneSeconds(std::string_view midi) {
     const std::uint32_t headerBytes = r.BigEndian(4);
     const std::size_t tracksAt = r.at + headerBytes;
     r.Skip(2);  // the format: every track counts alike
-    const std::uint32_t tracks = r.BigEndian(2);
+    const std::uint32_t trackCount = r.BigEndian(2);
     const std::uint32_t division = r.BigEndian(2);
     if (r.bad || division == 0 || tracksAt > midi.size()) {
         return -1;
     }
     r.at = tracksAt;
-    // Every tempo change, by tick once sorted; of those at one tick, the last
-    // read wins. Twelve bytes an entry at most, for a crafted tune made of
-    // nothing else: a map's node would take four times as much.
-    struct Tempo {
-        std::uint64_t tick;
-        std::uint32_t tempo;
-    };
-    std::vector<Tempo> tempos;
+    // A first pass finds each track and the tick of the tune's last event;
+    // a second follows the tempo changes of all tracks in tick order, each
+    // track read where it stands. Nothing is kept for each event, so that a
+    // crafted tune of nothing but tempo changes costs no more memory than
+    // ours: only a few words for each track.
+    std::vector<std::string_view> tracks;
     std::uint64_t endTick = 0;
-    for (std::uint32_t t = 0; t < tracks; ++t) {
+    for (std::uint32_t t = 0; t < trackCount; ++t) {
         if (midi.substr(r.at, 4) != "MTrk") {
             return -1;
         }
@@ -91,41 +150,15 @@ double TuneSeconds(std::string_view midi) {
         if (r.bad || bytes > midi.size() - r.at) {
             return -1;
         }
-        Reader track{midi.substr(r.at, bytes)};
+        tracks.push_back(midi.substr(r.at, bytes));
         r.Skip(bytes);
-        std::uint64_t tick = 0;
-        std::uint32_t running = 0;  // the last channel message's status
-        bool ended = false;
-        while (!ended && !track.bad && track.at < track.b.size()) {
-            tick += track.Quantity();
-            std::uint32_t status = track.Byte();
-            if (status < 0x80) {
-                if (running == 0) {
-                    return -1;
-                }
-                --track.at;  // a data byte under the running status
-                status = running;
+        Track track{Reader{tracks.back()}};
+        std::uint32_t tempo = 0;
+        for (Track::Event e; (e = track.Next(tempo)) != Track::Event::End;) {
+            if (e == Track::Event::Bad) {
+                return -1;
             }
-            if (status == 0xff) {
-                const std::uint32_t type = track.Byte();
-                const std::uint32_t length = track.Quantity();
-                if (type == 0x51 && length == 3) {
-                    tempos.push_back({tick, track.BigEndian(3)});
-                } else {
-                    track.Skip(length);
-                }
-                ended = type == 0x2f;
-            } else if (status == 0xf0 || status == 0xf7) {
-                track.Skip(track.Quantity());
-            } else {
-                running = status;
-                const std::uint32_t kind = status & 0xf0;
-                track.Skip(kind == 0xc0 || kind == 0xd0 ? 1 : 2);
-            }
-            endTick = std::max(endTick, tick);
-        }
-        if (track.bad) {
-            return -1;
+            endTick = std::max(endTick, track.tick);
         }
     }
     if ((division & 0x8000) != 0) {
@@ -134,23 +167,45 @@ double TuneSeconds(std::string_view midi) {
         const double rate = (fps == 29 ? 29.97 : fps) * static_cast<double>(division & 0xff);
         return rate > 0 ? static_cast<double>(endTick) / rate : -1;
     }
-    // Each track's changes come in order, so a tune whose tempo lives in one
-    // track is sorted already. Stable: changes at one tick stay in the order
-    // read, and the loop below lets the last of them stand.
-    const auto byTick = [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; };
-    if (!std::is_sorted(tempos.begin(), tempos.end(), byTick)) {
-        std::stable_sort(tempos.begin(), tempos.end(), byTick);
+    // Each track's next tempo change, the earliest first; of those at one
+    // tick, the one of the earlier track first, so that the change read last
+    // in the file (a later track's, or later in its track) stands.
+    struct Pending {
+        std::uint64_t tick;
+        std::uint32_t tempo;
+        std::size_t track;
+    };
+    const auto later = [](const Pending& a, const Pending& b) {
+        return a.tick != b.tick ? a.tick > b.tick : a.track > b.track;
+    };
+    std::vector<Track> readers;
+    std::vector<Pending> pending;  // a heap, the earliest on top
+    readers.reserve(tracks.size());
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        readers.push_back(Track{Reader{tracks[t]}});
+        if (std::uint32_t tempo = 0; readers[t].NextTempo(tempo)) {
+            pending.push_back({readers[t].tick, tempo, t});
+        }
     }
+    std::make_heap(pending.begin(), pending.end(), later);
     double seconds = 0;
     std::uint64_t from = 0;
     std::uint32_t tempo = kDefaultTempo;
-    for (const auto& [tick, next] : tempos) {
-        if (tick >= endTick) {
+    while (!pending.empty()) {
+        std::pop_heap(pending.begin(), pending.end(), later);
+        const Pending change = pending.back();
+        pending.pop_back();
+        if (change.tick >= endTick) {
             break;
         }
-        seconds += static_cast<double>(tick - from) * tempo / division / 1e6;
-        from = tick;
-        tempo = next;
+        seconds += static_cast<double>(change.tick - from) * tempo / division / 1e6;
+        from = change.tick;
+        tempo = change.tempo;
+        Track& track = readers[change.track];
+        if (std::uint32_t next = 0; track.NextTempo(next)) {
+            pending.push_back({track.tick, next, change.track});
+            std::push_heap(pending.begin(), pending.end(), later);
+        }
     }
     return seconds + static_cast<double>(endTick - from) * tempo / division / 1e6;
 }

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -29,8 +30,10 @@
 
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
+#include "host/sdl/tune_length.h"
 #include "support/file_helpers.h"
 #include "support/level_wave.h"
+#include "support/sound_file_list.h"
 
 namespace fs = std::filesystem;
 
@@ -114,12 +117,14 @@ bool Audible(const Samples& s, std::size_t from = 0) {
     return false;
 }
 
-// Where the longest run of samples at `level` (within a small tolerance)
-// ends; 0 when there is no run of at least 2000 samples.
+// Where the longest run of samples at a wave file's `level`, as the mix
+// turns it down (within a small tolerance), ends; 0 when there is no run of
+// at least 2000 samples.
 std::size_t EndOfLevelRun(const Samples& s, int level) {
+    const int heard = level * host::sdl::kMixLevel / 128;
     std::size_t run = 0, end = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        run = std::abs(s[i] - level) <= 64 ? run + 1 : 0;
+        run = std::abs(s[i] - heard) <= 64 ? run + 1 : 0;
         if (run >= 2000) {
             end = i + 1;
         }
@@ -667,6 +672,57 @@ TEST_F(SdlAudio, MemoryAfterTheTuneDoesNotDependOnWhenTheGameStarts) {
         ASSERT_GT(kib[k], 0) << run.output;
     }
     EXPECT_LE(std::labs(kib[1] - kib[0]), 1024) << kib[0] << " KiB, " << kib[1] << " KiB";
+}
+
+// The loudest a player hears: the tune whole, with every wave of the game
+// played over it again and again, one after another as the game's events
+// come (a wave cuts off the one before, so the tune and one wave is the
+// most that sounds at once). The disk driver is let run faster than
+// playback, so that the whole tune takes seconds. No sample reaches full
+// scale, where the mix would be clipped: a click.
+TEST_F(SdlAudio, WavesOverTheWholeTuneKeepHeadroom) {
+    const fs::path tune = kData / "Pulzan32.mid";
+    const double seconds = host::sdl::TuneSeconds(ReadFile(tune));
+    ASSERT_GT(seconds, 60);
+    std::vector<std::string> waves;
+    for (const std::string& name : sound_test::SoundFiles()) {
+        if (fs::path(name).extension() == ".wav") {
+            waves.push_back((kData / name).string());
+        }
+    }
+    ASSERT_FALSE(waves.empty());
+    ::setenv("SDL_DISKAUDIODELAY", "2", 1);  // milliseconds a buffer, not 23
+    host::sdl::SendMusicCommand("open " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
+    // A new wave every fifth of a second of sound, by the samples written.
+    const auto total = static_cast<std::uintmax_t>(seconds * 44100) * 4;
+    const std::uintmax_t step = 44100 * 4 / 5;
+    std::uintmax_t next = 0, written = 0;
+    std::size_t played = 0;
+    for (int idle = 0; written < total && idle < 20000;) {
+        std::error_code ec;
+        const std::uintmax_t now = fs::file_size(out_, ec);
+        idle = !ec && now > written ? 0 : idle + 1;
+        written = ec ? written : now;
+        if (written >= next) {
+            host::sdl::PlayWave(waves[played++ % waves.size()]);
+            next = written + step;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    host::sdl::Shutdown();
+    const Samples s = Output();
+    ASSERT_GE(s.size() * 2, total) << "the tune was not heard to its end";
+    ASSERT_GT(played, waves.size() * 50);
+    int loudest = 0;
+    std::size_t full = 0;
+    for (const std::int16_t v : s) {
+        loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+        full += v == INT16_MAX || v == INT16_MIN ? 1 : 0;
+    }
+    EXPECT_EQ(full, 0u) << "samples at full scale; the loudest " << loudest;
+    EXPECT_GT(loudest, 32768 / 4) << "hardly audible";
 }
 
 // Sound files far larger than ours are never read, so the process stays

@@ -131,6 +131,14 @@ int Mix_AllocateChannels(int n) {
     Note(__func__);
     return n;
 }
+int Mix_Volume(int, int) {
+    Note(__func__);
+    return MIX_MAX_VOLUME;
+}
+int Mix_VolumeMusic(int) {
+    Note(__func__);
+    return MIX_MAX_VOLUME;
+}
 int Mix_SetSoundFonts(const char*) {
     Note(__func__);
     return 1;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/file_helpers.h"
+#include "support/sound_file_list.h"
 
 namespace fs = std::filesystem;
 
@@ -30,19 +31,7 @@ const fs::path kData = PULZAN_DATA_DIR;
 const fs::path kBuild = PULZAN_BUILD_DIR;
 const fs::path kSource = PULZAN_SOURCE_DIR;
 
-// The build's list of the sound files (data/CMakeLists.txt), which the
-// build copies beside the program and the package installs.
-std::vector<std::string> SoundFiles() {
-    std::vector<std::string> files;
-    std::string list = PULZAN_SOUND_FILES;
-    for (std::size_t at = 0; at <= list.size();) {
-        const std::size_t end = std::min(list.find(',', at), list.size());
-        files.push_back(list.substr(at, end - at));
-        at = end + 1;
-    }
-    return files;
-}
-const std::vector<std::string> kFiles = SoundFiles();
+const std::vector<std::string> kFiles = sound_test::SoundFiles();
 
 bool Listed(const std::string& name) {
     return std::find(kFiles.begin(), kFiles.end(), name) != kFiles.end();

@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A mono 16-bit wave file holding one constant level. Such a level passes the
-// mixer's conversions unchanged, so it can be recognised in the output and
-// told apart from the default sound.
+// mixer's conversions as a constant level (turned down by the mix's level),
+// so it can be recognised in the output and told apart from the default
+// sound.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,8 @@
 #     tools/perf/measure.sh [--runs N] [--games N] [--only LIST] [--no-readme]
 #
 # --only runs only the measurements named in the comma-separated LIST (cpu,
-# wake, idle, games, keys, draw, start, big, cadence, latency, spawn, music)
+# wake, idle, games, keys, draw, start, big, cadence, latency, spawn, music,
+# tune)
 # and prints their raw figures, one "name=value" a line, instead of the table;
 # README.md is left alone. --games 200 --only games gives the memory after
 # 200 games.
@@ -19,7 +20,7 @@
 # Builds one release tree, build/release-perf: the program as it is, and the
 # reference pulzan32_spin, the same program on a runtime whose wait for
 # events returns at once, so that the game's wait polls without sleeping.
-# Takes about twenty-five minutes on two cores (with --games 200); figures
+# Takes about half an hour on two cores (with --games 200); figures
 # are medians of N runs (default 3; 49 for start-up and memory), subject and
 # references interleaved. The start-up runs are many because on two shared
 # cores, medians of 21 to 61 runs of one and the same build put the game at
@@ -49,6 +50,14 @@ want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
 measured=()
 note() { measured+=("$@"); }
 start_runs=$((runs * 16 + 1))
+# A player reaches for F2 a few seconds after the window shows, after the
+# start-up's deferred work (the start-up sound 20 ms after the first frame,
+# the sound font brought in a second after it), and presses keys at a human
+# pace; a game started sooner meets a program still starting and is
+# measured apart, by its name.
+player_wait=3
+# The runs that time a program's first game, one game a run.
+first_runs=$((runs * 5 + 1))
 
 for tool in Xvfb xdotool cmake ninja; do
     command -v "$tool" >/dev/null || { echo "measure.sh needs $tool" >&2; exit 1; }
@@ -65,7 +74,11 @@ echo "building the program and the reference..." >&2
 configure "$sub"
 cmake --build "$sub" -j2 --target pulzan32 pulzan32_spin pulzan_probe pulzan_draw_bench \
     pulzan_empty_window pulzan_label_window pulzan_text_window pulzan_startup \
-    pulzan_sound_latency pulzan_music_probe >/dev/null
+    pulzan_sound_latency pulzan_music_probe pulzan_tune_memory pulzan_data >/dev/null
+# The game looks for its sound files beside itself: pulzan_data puts them
+# beside the program; the probe, which is the program too, gets the same.
+# Without them "sounds on" would be the default sound and no tune.
+cp "$root"/data/*.wav "$root"/data/*.mid "$sub/tools/perf/"
 
 tmp=$(mktemp -d /tmp/pulzan-perf-XXXXXX)
 game_pid=
@@ -95,9 +108,10 @@ cpu_seconds() {
 }
 
 # One run of the real program as a player plays it: starts it with the
-# settings in the directory $2 (sounds, if on, through SDL's disk driver), F2
-# for a game at level 0, ten seconds of the game waiting between its fall
-# steps, P, ten seconds paused. Runs "$3 PID" at the start and at the end of
+# settings in the directory $2 (sounds, if on, through SDL's disk driver),
+# F2 $player_wait seconds after the window shows for a game at level 0 (its
+# tune plays on through the pause), ten seconds of the game waiting between
+# its fall steps, P, ten seconds paused. Runs "$3 PID" at the start and at the end of
 # each ten seconds and prints the four results, one a line.
 drive_run() {
     local program=$1 config=$2 sample=$3 window=
@@ -106,6 +120,7 @@ drive_run() {
     game_pid=$!
     main_shown() { window=$(xdotool search --onlyvisible --name '^Pulzan32$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
     pulzan_poll 200 main_shown || { echo "no main window" >&2; return 1; }
+    sleep "$player_wait"
     xdotool windowfocus --sync "$window" key F2
     sleep 1
     "$sample" "$game_pid"
@@ -245,8 +260,9 @@ fi
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
 # Plays $2 games one after another in one run of the program with the
-# settings in the directory $1: F2, half a second of the game (its tune
-# loads and plays), then Archivu > Finar Xuegu, the game's end message and
+# settings in the directory $1, the first F2 $3 seconds after the window
+# shows: F2, half a second of the game (its tune loads and plays), then
+# Archivu > Finar Xuegu, the game's end message and
 # the score table's name box each answered with Return (a score of 0 always
 # makes the table, whose entries start at 0) and the table it then shows
 # closed with Return. Prints the resident
@@ -254,8 +270,9 @@ rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 # peak over the whole run.
 first_games=5
 games_run() {
-    local config=$1 n=$2 g box
+    local config=$1 n=$2 wait=$3 g box
     start_game "$config" || return 1
+    sleep "$wait"
     xdotool windowfocus --sync "$window"
     shows() { box=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "$window" | head -n 1); [ -n "$box" ]; }
     gone() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qvx "$window"; }
@@ -283,11 +300,29 @@ games_run() {
 
 if want games; then
 echo "resident memory across $games games, sounds on and off (one run each)..." >&2
-games_run "$tmp/config-sound" "$games" >"$tmp/games_sound" || { echo "the games run with sounds failed" >&2; exit 1; }
-games_run "$tmp/config" "$games" >"$tmp/games_quiet" || { echo "the games run without sounds failed" >&2; exit 1; }
+games_run "$tmp/config-sound" "$games" "$player_wait" >"$tmp/games_sound" ||
+    { echo "the games run with sounds failed" >&2; exit 1; }
+games_run "$tmp/config" "$games" "$player_wait" >"$tmp/games_quiet" ||
+    { echo "the games run without sounds failed" >&2; exit 1; }
 read -r rss_sound_1 rss_sound_first rss_sound_last hwm_sound <"$tmp/games_sound"
 read -r rss_quiet_1 rss_quiet_first rss_quiet_last hwm_quiet <"$tmp/games_quiet"
-note rss_sound_1 rss_sound_first rss_sound_last hwm_sound rss_quiet_1 rss_quiet_first rss_quiet_last hwm_quiet
+# Memory after the first game whichever brought the sound font in: the
+# warm-up, a second after the start-up sound (F2 a player's few seconds
+# after the window shows), or the tune's own load (F2 as soon as it shows).
+# Medians of $runs runs of each, turn about.
+echo "memory after the first game, F2 late and early ($runs runs each)..." >&2
+: >"$tmp/first_late"
+: >"$tmp/first_early"
+for ((r = 0; r < runs; r++)); do
+    games_run "$tmp/config-sound" 1 "$player_wait" >>"$tmp/first_late" ||
+        { echo "a first-game run with F2 late failed" >&2; exit 1; }
+    games_run "$tmp/config-sound" 1 0 >>"$tmp/first_early" ||
+        { echo "a first-game run with F2 early failed" >&2; exit 1; }
+done
+rss_late_1=$(awk '{print $1}' "$tmp/first_late" | median)
+rss_early_1=$(awk '{print $1}' "$tmp/first_early" | median)
+note rss_sound_1 rss_sound_first rss_sound_last hwm_sound rss_quiet_1 rss_quiet_first rss_quiet_last hwm_quiet \
+    rss_late_1 rss_early_1
 fi
 
 if want keys; then
@@ -413,23 +448,33 @@ note latency
 fi
 
 if want spawn; then
-echo "F2 to the first piece, sounds off and on ($runs runs of 40 games each)..." >&2
+echo "F2 to the first piece, sounds off and on ($first_runs runs of 10 games each)..." >&2
 : >"$tmp/spawn_quiet"
 : >"$tmp/spawn_sound"
-for ((r = 0; r < runs; r++)); do
+for ((r = 0; r < first_runs; r++)); do
     for kind in quiet sound; do
         config=$tmp/config
         [ "$kind" = sound ] && config=$tmp/config-sound
         XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-            "$sub/tools/perf/pulzan_probe" spawn 40 2>"$tmp/probe.log" >>"$tmp/spawn_$kind" ||
+            "$sub/tools/perf/pulzan_probe" spawn 10 $((player_wait * 1000)) 2>"$tmp/probe.log" \
+            >>"$tmp/spawn_$kind" ||
             { echo "the spawn probe failed: $(tail -n 5 "$tmp/probe.log")" >&2; exit 1; }
     done
 done
+# The first game of each run (median; 90th percentile over the runs), and
+# the later games' medians and 90th percentiles, each the median over the
+# runs.
+p90() { sort -g | awk '{v[NR] = $1} END {print v[int(0.9 * (NR - 1)) + 1]}'; }
+spawn_quiet_first=$(field first_ms <"$tmp/spawn_quiet" | median)
+spawn_quiet_first_p90=$(field first_ms <"$tmp/spawn_quiet" | p90)
+spawn_sound_first=$(field first_ms <"$tmp/spawn_sound" | median)
+spawn_sound_first_p90=$(field first_ms <"$tmp/spawn_sound" | p90)
 spawn_quiet=$(field median_ms <"$tmp/spawn_quiet" | median)
 spawn_quiet_p90=$(field p90_ms <"$tmp/spawn_quiet" | median)
 spawn_sound=$(field median_ms <"$tmp/spawn_sound" | median)
 spawn_sound_p90=$(field p90_ms <"$tmp/spawn_sound" | median)
-note spawn_quiet spawn_quiet_p90 spawn_sound spawn_sound_p90
+note spawn_quiet_first spawn_quiet_first_p90 spawn_sound_first spawn_sound_first_p90 \
+    spawn_quiet spawn_quiet_p90 spawn_sound spawn_sound_p90
 fi
 
 # The audio callback's margin with the tune and a row-clear sound every
@@ -454,6 +499,32 @@ echo "the tune's restart after 150 s, at the pace of playback (about 160 s)..." 
 restart=$("$sub/tools/perf/pulzan_music_probe" restart 150 2>/dev/null) ||
     { echo "the restart run failed" >&2; exit 1; }
 note margin restart
+fi
+
+if want tune; then
+echo "memory of a crafted tune of 8 MiB against ours ($runs runs each)..." >&2
+"$sub/tools/perf/pulzan_tune_memory" craft "$tmp/crafted.mid"
+: >"$tmp/tune_ours"
+: >"$tmp/tune_crafted"
+for ((r = 0; r < runs; r++)); do
+    for kind in ours crafted; do
+        midi=$root/data/Pulzan32.mid
+        [ "$kind" = crafted ] && midi=$tmp/crafted.mid
+        {
+            "$sub/tools/perf/pulzan_tune_memory" read "$midi"
+            SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+                "$sub/tools/perf/pulzan_tune_memory" play "$root/data/Sound4.wav" "$midi" 2>/dev/null |
+                sed 's/peak_kib/play_peak_kib/'
+        } | tr '\n' ' ' >>"$tmp/tune_$kind" || { echo "a tune memory run failed" >&2; exit 1; }
+        echo >>"$tmp/tune_$kind"
+    done
+done
+for kind in ours crafted; do
+    eval "tune_reader_$kind=\$(field reader_kib <\"\$tmp/tune_$kind\" | median)"
+    eval "tune_peak_$kind=\$(field peak_kib <\"\$tmp/tune_$kind\" | median)"
+    eval "tune_play_$kind=\$(field play_peak_kib <\"\$tmp/tune_$kind\" | median)"
+done
+note tune_reader_ours tune_reader_crafted tune_peak_ours tune_peak_crafted tune_play_ours tune_play_crafted
 fi
 
 if [ -n "$only" ]; then
@@ -485,7 +556,7 @@ table=$(cat <<EOF
 | CPU of a paused game, over 10 s | $(printf '%.2f' "$pause_sub") s | $(printf '%.2f' "$pause_ref") s, the wait spinning | $(ratio "$pause_sub" "$pause_ref") | under 1/100 |
 | wake-ups a second of a waiting game at level 0, sounds off (context switches of all threads, from /proc) | ${wake_waiting} | | | under 4 (the rules need 2) |
 | wake-ups a second of a paused game, sounds off | ${wake_paused} | | | 0 |
-| wake-ups a second of a paused game, sounds on: all threads but the audio device's; the audio device's thread | ${wake_paused_sound}; ${wake_paused_audio} | | | under 1; 0 once the device rests, two seconds into the pause |
+| wake-ups a second of a paused game, sounds on, the tune playing on through the pause: all threads but the audio device's; the audio device's thread | ${wake_paused_sound}; ${wake_paused_audio} | | | at most 1.5; one a buffer (about 43) |
 | wake-ups a second with sounds on, no game and nothing playing (all threads, the 5th to the 15th second after start; the audio device's thread of them) | ${idle_sound}; ${idle_sound_audio} | ${idle_quiet}, the same with sounds off | | 0 (the floor) |
 | key to screen: key event at the window to the copy onto picBoard done (median; 90th percentile) | ${key_median} µs; ${key_p90} µs | | | under 1 ms |
 | DrawBoard of a fall step (8 tiles and the buffer copy, which repaints only what changed) | ${draw_move} | | ${draw_ratio} | at most 1/4 of a whole-board change |
@@ -500,7 +571,9 @@ table=$(cat <<EOF
 | start-up and peak memory with sounds on, against sounds off | $(printf '%.0f' "$ms_sound") ms; $(mib "$kib_sound") | $(printf '%.0f' "$ms_sub") ms; $(mib "$kib_sub"), sounds off | $(ratio_of "$ms_sound" "$ms_sub"); $(ratio_of "$kib_sound" "$kib_sub") | |
 | peak memory over the whole run of $games games, sounds on (the sound font loaded a second after the start-up sound included) | $(mib "$hwm_sound") | $(mib "$hwm_quiet"), sounds off | $(ratio_of "$hwm_sound" "$hwm_quiet") | |
 | resident memory across games, sounds on: after game 1; after game $first_games; after game $games (growth a game from game $first_games on) | $(mib "$rss_sound_1"); $(mib "$rss_sound_first"); $(mib "$rss_sound_last") ($(growth "$rss_sound_first" "$rss_sound_last")) | $(mib "$rss_quiet_1"); $(mib "$rss_quiet_first"); $(mib "$rss_quiet_last") ($(growth "$rss_quiet_first" "$rss_quiet_last")), sounds off | $(ratio_of "$rss_sound_last" "$rss_sound_first") of game $first_games | flat after the first few games |
-| F2 to the first piece on the screen, sounds on against sounds off (median; 90th percentile of $runs runs of 40 games) | ${spawn_sound} ms; ${spawn_sound_p90} ms | ${spawn_quiet} ms; ${spawn_quiet_p90} ms, sounds off | $(ratio_of "$spawn_sound" "$spawn_quiet") | no wait for the tune |
+| resident memory after the first game, sounds on: F2 ${player_wait} s after the window shows (the warm-up brought the sound font in) against F2 as soon as it shows (the tune's load brought it); medians of $runs runs each | $(mib "$rss_late_1") | $(mib "$rss_early_1"), F2 at once | $(awk -v a="$rss_late_1" -v b="$rss_early_1" 'BEGIN {printf "%+.1f MiB", (a - b) / 1024}') | within 1 MiB |
+| F2 to the first piece on the screen, the first game of a run, F2 ${player_wait} s after the window shows, sounds on against sounds off (median; 90th percentile of $first_runs runs) | ${spawn_sound_first} ms; ${spawn_sound_first_p90} ms | ${spawn_quiet_first} ms; ${spawn_quiet_first_p90} ms, sounds off | $(ratio_of "$spawn_sound_first" "$spawn_quiet_first") | no wait for the tune |
+| F2 to the first piece, the later games, each half a second after the last ended (medians over the runs of each run's median; 90th percentile of 9 games) | ${spawn_sound} ms; ${spawn_sound_p90} ms | ${spawn_quiet} ms; ${spawn_quiet_p90} ms, sounds off | $(ratio_of "$spawn_sound" "$spawn_quiet") | no wait for the tune |
 | fall cadence: mean gap between fall steps over 100 steps at level 0 (TickDelay 0.5 s) | $(cadence_cell "$cad_sub") | $(cadence_cell "$cad_ref"), the wait spinning | $cad_sub_pct | within 1% |
 | sound: wave call to its first samples handed to the device, a file's first play (median; 90th percentile) | $(latency_cell first) | | | under 25 ms (median) |
 | sound: the same for a wave played again (kept decoded) | $(latency_cell again) | | | under 25 ms (median) |
@@ -510,6 +583,8 @@ table=$(cat <<EOF
 | the audio callback during row clears under load (a busy loop on every core; the tune with the row-clear sound every second, 20 s): a buffer's time out of its $(field period_ms <<<"$margin") ms period, largest; 99th percentile; median; buffers over the period | $(field used_max_ms <<<"$margin") ms; $(field used_p99_ms <<<"$margin") ms; $(field used_median_ms <<<"$margin") ms; $(field over_period <<<"$margin") | | | no buffer over the period (an underrun) |
 | the audio thread's CPU a buffer in that run, largest; median | $(field cpu_max_ms <<<"$margin") ms; $(field cpu_median_ms <<<"$margin") ms | | | |
 | silence at the tune's restart: the silence at the play the game sends 150 s after the first; the tune's own longest rest from a second before it | $(field silence_ms <<<"$restart") ms; $(field longest_rest_ms <<<"$restart") ms | | | 0 (the tune lasts 150 s) |
+| the tune's length read from a crafted tune of 8 MiB of tempo changes against ours: the reader's peak above the file's bytes; the process's peak, the bytes included | $(mib "$tune_reader_crafted"); $(mib "$tune_peak_crafted") | $(mib "$tune_reader_ours"); $(mib "$tune_peak_ours"), our tune | $(ratio_of "$tune_reader_crafted" "$tune_reader_ours"); $(ratio_of "$tune_peak_crafted" "$tune_peak_ours") | within 1.5 (the reader's) |
+| the sound code playing that tune as a game does (a wave, open, play, two seconds, close), the synthesizer's load included: the process's peak | $(mib "$tune_play_crafted") | $(mib "$tune_play_ours"), our tune | $(ratio_of "$tune_play_crafted" "$tune_play_ours") | |
 $(big_row "a settings file of the four keys and 100 MB of blank lines" blank)
 $(big_row "a settings file of the four keys and one line of 100 MB" line)
 $(big_row "a score file of 100 MB of colons" colons)
@@ -536,9 +611,9 @@ size keeps the median well under its aim while the audio thread wakes about
 double those wake-ups, and leave the synthesizer less room on a busy machine.
 
 
-Sounds on means the settings' Play Sounds on and SDL's disk audio driver
-writing to /dev/null. The idle wake-ups are the context switches of all the
-program's threads, read from /proc, from the fifth to the fifteenth second
+Sounds on means the settings' Play Sounds on, the game's sound files beside
+the program and the probe, and SDL's disk audio driver writing to /dev/null.
+The idle wake-ups are the context switches of all the program's threads, read from /proc, from the fifth to the fifteenth second
 after start with no game started: the start-up sound has played by then,
 and the device rests two seconds after the last sound. The start-up rows
 run the same start as the others with sounds on. The peak memory "by the
@@ -558,9 +633,11 @@ end message and on the score table's name box; the same run with sounds off
 stands beside it; the whole run's peak includes the sound font, which the
 sound code loads a second after the start-up sound, once the window is up,
 and which the start-up rows therefore do not hold. F2 to the first piece is
-\`pulzan_probe spawn\`: each game started as F2 starts it, timed to the copy
-onto picBoard that shows its first piece; with sounds on the tune loads and
-starts in the background. The music's rows come from
+\`pulzan_probe spawn\`: each game started as F2 starts it, at a player's
+pace (the first ${player_wait} s after the window shows, after the start-up's
+deferred work; the later ones half a second after the last ended), timed
+to the copy onto picBoard that shows its first piece; with sounds on the
+tune loads and starts in the background, at the first game of a run. The music's rows come from
 \`pulzan_music_probe\` on SDL's disk driver: threads counted in
 /proc/self/task while the tune plays; a buffer's time is the gap between two
 buffers less the driver's pause of one period, that is mixing, synthesis and
@@ -581,10 +658,13 @@ EOF
 verdict() { awk -v v="$1" -v a="$2" -v what="$3" 'BEGIN {printf "- %s: %s against an aim of %s, %s.\n", what, v, a, (v + 0 <= a + 0 ? "met" : "missed")}'; }
 notes+=$'\n\nAgainst the aims in this run:\n'
 notes+=$(verdict "$idle_sound" 0 "wake-ups a second with sounds on and nothing playing")$'\n'
+notes+=$(verdict "$wake_paused_sound" 1.5 "wake-ups a second of a paused game with the tune on, all threads but the audio device's")$'\n'
 notes+=$(verdict "$(ratio_of "$ms_sound" "$ms_text")" 1.1 "start-up with sounds on against the menu-bar-and-text window")$'\n'
 notes+=$(verdict "$(ratio_of "$mapped_sound" "$mapped_text")" 1.05 "peak memory by the window shown with sounds on against that window")$'\n'
 notes+=$(awk -v a="$rss_sound_first" -v b="$rss_sound_last" -v f="$first_games" -v n="$games" \
     'BEGIN {printf "- memory with sounds on from game %d to game %d: %+d KiB (%+.1f KiB a game), against an aim of flat.", f, n, b - a, (b - a) / (n - f)}')$'\n'
+notes+=$(awk -v a="$rss_late_1" -v b="$rss_early_1" \
+    'BEGIN {d = (a - b) / 1024; printf "- memory after the first game, F2 late against F2 at once: %+.1f MiB, against an aim of within 1 MiB, %s.", d, (d <= 1 && d >= -1) ? "met" : "missed"}')$'\n'
 notes+="- buffers over the period under load: $(field over_period <<<"$margin"), against an aim of none."$'\n'
 notes+="- silence at the tune's restart: $(field silence_ms <<<"$restart") ms, against an aim of 0."
 

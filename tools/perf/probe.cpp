@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program itself (its forms on Qt, its host) with a watch on the copies
-// onto the visible board, for two measurements on a real X display:
+// onto the visible board, for three measurements on a real X display:
 //     pulzan_probe keys [N]     N Left/Right key events posted to the main
 //                               window during a game: time from the event
 //                               reaching the window to the buffer copy onto
@@ -14,12 +14,19 @@
 //                               each timed by the copy that ends the pass's
 //                               drawing; prints the mean, smallest and
 //                               largest gap in seconds.
-//     pulzan_probe spawn [N]    N games, each started as F2 starts it and
-//                               ended through the menu as soon as its first
-//                               piece is on the screen: time from the start
-//                               to the copy onto picBoard that shows the
-//                               piece; prints median, 90th percentile and
-//                               maximum in milliseconds. With sounds on, each
+//     pulzan_probe spawn [N] [MS]
+//                               N games at a player's pace: the first MS
+//                               milliseconds after the main window shows
+//                               (after the start-up's deferred work when MS
+//                               is a few seconds), each later one half a
+//                               second after the one before has ended, each
+//                               started as F2 starts it and ended through
+//                               the menu as soon as its first piece is on
+//                               the screen: time from the start to the copy
+//                               onto picBoard that shows the piece; prints
+//                               the first game's apart, then the median,
+//                               90th percentile and maximum of the later
+//                               ones, in milliseconds. With sounds on, each
 //                               start opens and plays the tune.
 // With --spin after the mode, the game runs on the measurements' reference
 // runtime, whose wait for events returns at once (spin_runtime.h).
@@ -72,12 +79,14 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
   public:
     enum class Mode { Keys, Cadence, Spawn };
 
-    ProbeCanvas(ui::qt::QtForms& forms, Mode mode, int samples)
+    ProbeCanvas(ui::qt::QtForms& forms, Mode mode, int samples,
+                std::chrono::milliseconds firstWait = {})
         : QtCanvas(forms.Main()),
           forms_(forms),
           keys_(mode == Mode::Keys),
           spawn_(mode == Mode::Spawn),
-          samples_(samples) {
+          samples_(samples),
+          firstWait_(firstWait) {
         // Installed after the main window's key preview, so it sees each key
         // event first, at the moment it reaches the window.
         qApp->installEventFilter(this);
@@ -97,6 +106,7 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
                 if (static_cast<int>(spawns_.size()) >= samples_) {
                     ReportSpawns();
                 }
+                nextStart_ = now + kBetweenGames;
                 QAction* end = Main().Action(host::MenuItem::EndGame);
                 QTimer::singleShot(0, &Main(), [end] { end->trigger(); });
             }
@@ -153,8 +163,12 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
             return;
         }
         QAction* newGame = Main().Action(host::MenuItem::NewGame);
+        if (Main().isVisible() && !shown_) {
+            shown_ = true;
+            nextStart_ = Clock::now() + firstWait_;
+        }
         if (Main().isVisible() && game::Game.GameRunning == 0 && newGame->isEnabled() &&
-            !starting_) {
+            !starting_ && Clock::now() >= nextStart_) {
             starting_ = true;
             QTimer::singleShot(0, &Main(), [this, newGame] {
                 starting_ = false;
@@ -201,12 +215,16 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
         Finish(0);
     }
 
+    // The first game apart: it is the one that loads the tune.
     [[noreturn]] void ReportSpawns() {
-        std::vector<double> d = spawns_;
+        std::vector<double> d(spawns_.begin() + 1, spawns_.end());
+        if (d.empty()) {
+            d.push_back(spawns_.front());
+        }
         std::sort(d.begin(), d.end());
         const auto at = [&d](double q) { return d[static_cast<std::size_t>(q * (d.size() - 1))]; };
-        std::printf("spawn %zu median_ms %.2f p90_ms %.2f max_ms %.2f\n", d.size(), at(0.5),
-                    at(0.9), d.back());
+        std::printf("spawn %zu first_ms %.2f median_ms %.2f p90_ms %.2f max_ms %.2f\n",
+                    spawns_.size(), spawns_.front(), at(0.5), at(0.9), d.back());
         Finish(0);
     }
 
@@ -225,6 +243,12 @@ class ProbeCanvas : public ui::qt::QtCanvas, public QObject {
     bool keys_;
     bool spawn_;
     int samples_;
+    // A player's pace: the first game this long after the main window
+    // shows, each later one kBetweenGames after the last has ended.
+    static constexpr std::chrono::milliseconds kBetweenGames{500};
+    std::chrono::milliseconds firstWait_;
+    bool shown_ = false;
+    Clock::time_point nextStart_;
     bool spawning_ = false;
     Clock::time_point startAt_;
     std::vector<double> spawns_;
@@ -244,7 +268,7 @@ int main(int argc, char** argv) {
     const int args = spin ? argc - 1 : argc;
     const std::string modeName = args > 1 ? argv[1] : "";
     if (modeName != "keys" && modeName != "cadence" && modeName != "spawn") {
-        std::fprintf(stderr, "usage: pulzan_probe keys|cadence|spawn [N] [--spin]\n");
+        std::fprintf(stderr, "usage: pulzan_probe keys|cadence|spawn [N] [MS] [--spin]\n");
         return 2;
     }
     const auto mode = modeName == "keys"    ? ProbeCanvas::Mode::Keys
@@ -252,12 +276,13 @@ int main(int argc, char** argv) {
                                             : ProbeCanvas::Mode::Cadence;
     const bool keys = mode == ProbeCanvas::Mode::Keys;
     const int samples = args > 2 ? std::max(1, std::atoi(argv[2])) : (keys ? 2000 : 100);
+    const std::chrono::milliseconds firstWait{args > 3 ? std::max(0, std::atoi(argv[3])) : 0};
 
     const auto app = ui::qt::MakeApplication(argc, argv);
 
     ui::qt::QtPlatform platform(spin ? std::make_unique<tools::perf::SpinRuntime>()
                                      : std::make_unique<host::qt::QtRuntime>());
-    ProbeCanvas probe(platform.forms, mode, samples);
+    ProbeCanvas probe(platform.forms, mode, samples, firstWait);
     host::Platform roles = platform.Roles();
     roles.canvas = &probe;
     host::Set(roles);
