@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "game/pieces.h"
 #include "host/sdl/gamepad.h"
 #include "qt_fixture.h"
