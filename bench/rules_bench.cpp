@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/lines.h"
 #include "game/moves.h"
+#include "game/options.h"
 #include "game/pieces.h"
 #include "game/rotation.h"
 #include "host/scripted_host.h"

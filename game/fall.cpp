@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "game/pieces.h"
 #include "sound/sound.h"
 

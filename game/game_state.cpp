@@ -4,6 +4,8 @@
 
 #include "game/game_state.h"
 
+#include "game/options.h"
+
 namespace game {
 
 GameState Game;
@@ -17,11 +19,6 @@ std::int16_t DropStartRow;
 bool Paused;
 float MusicStart;
 
-double StartingLevel;
-bool FillLines;
-bool PlaySounds;
-bool HideSplash;
-
 std::string HighNames[11];
 double HighScores[11];
 
@@ -32,10 +29,7 @@ void ResetModule() {
     TickDelay = 0;
     DropStartRow = 0;
     MusicStart = 0;
-    StartingLevel = 0;
-    for (const FlagOption& o : kFlagOptions) {
-        *o.flag = false;
-    }
+    ResetOptions();
     for (int i = 0; i < 11; ++i) {
         HighNames[i].clear();
         HighScores[i] = 0;

@@ -48,33 +48,13 @@ extern std::int16_t DropStartRow;
 extern bool Paused;
 extern float MusicStart;
 
-// Options, kept in the settings file.
-extern double StartingLevel;
-extern bool FillLines;
-extern bool PlaySounds;
-extern bool HideSplash;
-
-// The check-box options: each flag with its key in the settings file and
-// its box in the options dialog. Reading, writing, resetting and showing the
-// flags all go through this one list; the starting level, a number in a
-// text box, has code of its own.
-struct FlagOption {
-    const char* key;  // in the settings file, as "True" or "False"
-    const char* box;  // the name of its row in the options dialog's layout
-    bool* flag;
-};
-inline constexpr FlagOption kFlagOptions[] = {
-    {"Fill Lines", "chkFillLines", &FillLines},
-    {"Play Sounds", "chkPlaySounds", &PlaySounds},
-    {"Hide Splash", "chkSkipIntro", &HideSplash},
-};
-
 // The high-score table: entries 1..5 are used, entry 1 is the best.
 extern std::string HighNames[11];
 extern double HighScores[11];
 
-// Puts every variable above back to its state at program start (all zero,
-// false and empty). For tests, which run many programs in one process.
+// Puts every variable above and the options (game/options.h) back to their
+// state at program start (all zero, false and empty). For tests, which run
+// many programs in one process.
 void ResetModule();
 
 }  // namespace game

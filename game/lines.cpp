@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "game/wait.h"
 #include "sound/sound.h"
 #include "ui/draw_board.h"

@@ -8,6 +8,7 @@
 
 #include "game/game_state.h"
 #include "game/loop.h"
+#include "game/options.h"
 #include "host/host.h"
 #include "host/numeric.h"
 #include "ui/draw_board.h"

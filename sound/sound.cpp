@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "host/host.h"
 
 namespace sound {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "host/directories.h"
 #include "host/host.h"
 #include "host/numeric.h"

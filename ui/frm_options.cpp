@@ -5,6 +5,7 @@
 #include "ui/frm_options.h"
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "host/host.h"
 #include "host/numeric.h"
 #include "store/settings.h"

@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/moves.h"
 #include "game/new_game.h"
+#include "game/options.h"
 #include "game/rotation.h"
 #include "host/host.h"
 #include "sound/sound.h"

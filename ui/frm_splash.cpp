@@ -5,6 +5,7 @@
 #include "ui/frm_splash.h"
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "host/host.h"
 #include "sound/sound.h"
 #include "store/settings.h"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fault_support.h"
+#include "game/options.h"
 #include "scratch_game_test.h"
 #include "store/settings.h"
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "host/scripted_host.h"
 #include "store/high_scores.h"
 #include "support/end_game.h"

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "fault_support.h"
+#include "game/options.h"
 #include "store/settings.h"
 #include "support/scripted_test.h"
 

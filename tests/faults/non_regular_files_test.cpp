@@ -20,6 +20,7 @@
 #include <string>
 
 #include "fault_support.h"
+#include "game/options.h"
 #include "host/text_file.h"
 #include "scratch_game_test.h"
 #include "store/settings.h"

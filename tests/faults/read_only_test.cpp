@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "fault_support.h"
+#include "game/options.h"
 #include "store/settings.h"
 #include "support/scripted_test.h"
 

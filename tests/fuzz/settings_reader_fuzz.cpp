@@ -13,6 +13,7 @@
 
 #include "fuzz_support.h"
 #include "game/game_state.h"
+#include "game/options.h"
 #include "host/cp1252.h"
 #include "host/profile.h"
 #include "store/settings.h"

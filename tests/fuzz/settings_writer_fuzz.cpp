@@ -20,6 +20,7 @@
 
 #include "fuzz_support.h"
 #include "game/game_state.h"
+#include "game/options.h"
 #include "host/cp1252.h"
 #include "host/profile.h"
 #include "host/text_file.h"

@@ -7,6 +7,7 @@
 
 #include "game/fall.h"
 #include "game/game_state.h"
+#include "game/options.h"
 #include "rules_support.h"
 #include "support/scripted_test.h"
 

@@ -10,6 +10,7 @@
 
 #include "game/game_state.h"
 #include "game/lines.h"
+#include "game/options.h"
 #include "rules_support.h"
 #include "support/scripted_test.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "sound/sound.h"
 #include "support/scripted_test.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "game/wait.h"
 #include "rules_support.h"
 #include "support/scripted_test.h"

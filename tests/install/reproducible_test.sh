@@ -9,11 +9,22 @@
 # different lengths and depths), and compares the two packages byte for byte.
 # Their files must carry the time of that commit. Only the package's targets
 # are built, as a packager would (RelWithDebInfo, so debug information is
-# made and stripped). Neither build goes through ccache, however it is set
-# up (a compiler launcher, its directory of compiler links on the PATH): a
-# result taken from its cache for the second build would be the first
-# build's, and so would hide a path that leaks. Both builds must have taken
-# the same hardening flags, and some where dpkg-buildflags gives them.
+# made and stripped). Both builds must have taken the same hardening flags,
+# and some where dpkg-buildflags gives them.
+#
+# The second build differs from the first in its paths, its time, its time
+# zone and its locale (both take the umask 022: cpack writes the members of
+# the package with the modes the umask gave its files), and it never goes
+# through ccache, however that is set up (a compiler launcher, its directory
+# of compiler links on the PATH): it is a fresh compile, and it writes
+# nothing to the cache. The first is made in one fixed place for every clone
+# of this user (below TMPDIR, one such build at a time) and compiles through
+# ccache when it is installed, with no base directory, so that every path
+# stays as a packager's build gives it: a result taken from the cache is what
+# the compiler gave, in that same place, for the same sources and flags in an
+# earlier first build. So a path, a time or an environment that leaks into
+# the program still makes the two packages differ, while a run compiles the
+# program from scratch once, not twice.
 #     reproducible_test.sh SOURCE_DIR SCRATCH_DIR CMAKE CPACK
 # Exit status 77 (skipped) when the source is not a git checkout.
 set -uo pipefail
@@ -33,20 +44,20 @@ if [ -n "$(git -C "$src" status --porcelain --untracked-files=no 2>/dev/null)" ]
 fi
 
 unset SOURCE_DATE_EPOCH CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
-export CCACHE_DISABLE=1
-one=$scratch/a
+one=${TMPDIR:-/tmp}/pulzan32-first-package-$(id -u)
 two=$scratch/second-build-place/deeper
-rm -rf "$one" "$two" "$scratch/x1" "$scratch/x2"
-# build NAME SOURCE BUILD: clones the commit to SOURCE, builds the package
-# in BUILD and leaves it in BUILD/package.deb.
+rm -rf "$two" "$scratch/first" "$scratch/x1" "$scratch/x2"
+# build NAME SOURCE BUILD [CMAKE OPTION...]: clones the commit to SOURCE,
+# builds the package in BUILD and leaves it in BUILD/package.deb.
 build() {
     local name=$1 source=$2 dir=$3
+    shift 3
     mkdir -p "$(dirname "$source")" "$dir"
     git clone --quiet --shared --no-checkout "$src" "$source" &&
         git -C "$source" checkout --quiet "$commit" || fail "$name: cloning $commit"
     "$cmake" -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$dir/configure.log" 2>&1 ||
+        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON "$@" >"$dir/configure.log" 2>&1 ||
         { cat "$dir/configure.log"; fail "$name: configuring"; }
     "$cmake" --build "$dir" --parallel 2 >"$dir/build.log" 2>&1 ||
         { tail -n 30 "$dir/build.log"; fail "$name: building"; }
@@ -54,13 +65,37 @@ build() {
         { cat "$dir/cpack.log"; fail "$name: cpack"; }
     mv "$dir"/cpack/pulzan32_*.deb "$dir/package.deb" || fail "$name: no package"
 }
-build first "$one/src" "$one/build"
-build second "$two/tree/src" "$two/elsewhere/build-dir"
-deb1=$one/build/package.deb
+launcher=()
+if ccache=$(command -v ccache); then
+    launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=$ccache")
+fi
+(
+    # The first build's place is held while it is built and its package and
+    # log are copied out.
+    exec 9>"$one.lock" && flock 9 || fail "first: locking $one.lock"
+    unset CCACHE_DISABLE CCACHE_BASEDIR
+    umask 0022
+    export TZ=UTC LC_ALL=C
+    unset LANGUAGE
+    rm -rf "$one"
+    build first "$one/src" "$one/build" "${launcher[@]}"
+    mkdir -p "$scratch/first" &&
+        cp "$one/build/package.deb" "$one/build/configure.log" "$scratch/first/" ||
+        fail "first: copying its package"
+    rm -rf "$one"
+) || exit 1
+(
+    # No ccache, not even through links to it on the PATH.
+    export CCACHE_DISABLE=1
+    umask 0022
+    export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANGUAGE=ast
+    build second "$two/tree/src" "$two/elsewhere/build-dir"
+) || exit 1
+deb1=$scratch/first/package.deb
 deb2=$two/elsewhere/build-dir/package.deb
 
 # The hardening flags each configure reported.
-flags1=$(grep '^-- Hardening flags' "$one/build/configure.log")
+flags1=$(grep '^-- Hardening flags' "$scratch/first/configure.log")
 flags2=$(grep '^-- Hardening flags' "$two/elsewhere/build-dir/configure.log")
 [ "$flags1" = "$flags2" ] || fail "the two builds took different hardening flags:
 $flags1
@@ -92,5 +127,5 @@ if ! cmp -s "$deb1" "$deb2"; then
     fail "two builds of $commit are not the same bytes (kept in $scratch)"
 fi
 size=$(stat -c %s "$deb1")
-rm -rf "$one" "$two"
+rm -rf "$scratch/first" "$two"
 echo "PASSED: two builds of $commit give the same $size bytes"

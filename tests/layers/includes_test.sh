@@ -13,7 +13,8 @@
 # - inside the core, an arrow the file-level chain does not have: of ui/,
 #   game/ includes only the board drawing and store/ only the high-score
 #   dialog; the board drawing, the high-score dialog and sound/ include only
-#   the module data of game/ and nothing of store/ or of the rest of ui/.
+#   the module data of game/ (its state and its options) and nothing of
+#   store/ or of the rest of ui/.
 #     includes_test.sh SOURCE_DIR
 set -uo pipefail
 cd "$1" || exit 2
@@ -51,7 +52,7 @@ while IFS= read -r f; do
         ui/draw_board.* | ui/frm_high_score.* | sound/*)
             own=${f%.*}
             refuse "$f" "the drawing, the high-score dialog and the sound decisions include only the module data of game/" \
-                '^(game|store|ui|sound)/' "^(game/game_state|${own//./[.]})[.]h\$"
+                '^(game|store|ui|sound)/' "^(game/(game_state|options)|${own//./[.]})[.]h\$"
             ;;
     esac
     case $f in

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "play_support.h"
 #include "ui/frm_pulzan.h"
 

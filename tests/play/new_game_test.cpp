@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "play_support.h"
 #include "ui/frm_pulzan.h"
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "play_support.h"
 #include "ui/frm_options.h"
 #include "ui/frm_pulzan.h"

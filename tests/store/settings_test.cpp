@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/options.h"
 #include "support/file_helpers.h"
 #include "support/scripted_test.h"
 

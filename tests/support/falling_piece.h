@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "game/pieces.h"
 
 // A T piece falling in an empty well, as just after its spawn, without sounds.

@@ -19,6 +19,7 @@
 
 #include "answer_modal.h"
 #include "game/game_state.h"
+#include "game/options.h"
 #include "host/host.h"
 #include "qt_fixture.h"
 #include "ui/qt/dialogs.h"

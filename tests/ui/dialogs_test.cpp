@@ -19,6 +19,7 @@
 #include <iterator>
 #include <string>
 
+#include "game/options.h"
 #include "host/cp1252.h"
 #include "qt_fixture.h"
 #include "store/high_scores.h"

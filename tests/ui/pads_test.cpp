@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/options.h"
 #include "game/pieces.h"
 #include "host/keys.h"
 #include "host/sdl/gamepad.h"

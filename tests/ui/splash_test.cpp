@@ -5,6 +5,7 @@
 // The splash's start-up sequence on the scripted host.
 #include <filesystem>
 
+#include "game/options.h"
 #include "support/file_helpers.h"
 #include "support/scripted_test.h"
 #include "ui/frm_splash.h"

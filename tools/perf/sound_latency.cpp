@@ -39,6 +39,7 @@
 
 #include "game/fall.h"
 #include "game/game_state.h"
+#include "game/options.h"
 #include "host/scripted_host.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
