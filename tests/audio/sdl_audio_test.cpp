@@ -33,13 +33,12 @@
 #include "host/sdl/tune_length.h"
 #include "support/file_helpers.h"
 #include "support/level_wave.h"
+#include "support/raw_samples.h"
 #include "support/sound_file_list.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Samples = std::vector<std::int16_t>;
 
 const fs::path kData = PULZAN_DATA_DIR;
 
@@ -183,17 +182,7 @@ class SdlAudio : public ::testing::Test {
 
     // The device's samples so far, in the machine's own byte order as the
     // mixer makes them.
-    Samples Output() const {
-        std::ifstream in(out_, std::ios::binary | std::ios::ate);
-        if (!in) {
-            return {};
-        }
-        Samples s(static_cast<std::size_t>(in.tellg()) / 2);
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
-        s.resize(static_cast<std::size_t>(in.gcount()) / 2);
-        return s;
-    }
+    Samples Output() const { return ReadSamples(out_); }
 
     // Polls the output until `done` holds; false when it never does.
     bool WaitFor(const std::function<bool(const Samples&)>& done) const {

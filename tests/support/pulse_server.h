@@ -37,12 +37,12 @@
 #include <vector>
 
 #include "support/file_helpers.h"
+#include "support/raw_samples.h"
 
 namespace pulse_test {
 
 namespace fs = std::filesystem;
-
-using Samples = std::vector<std::int16_t>;
+using ::Samples;
 
 // The monitor is recorded as one channel of 16-bit samples at this rate.
 constexpr int kMonitorRate = 44100;
@@ -153,11 +153,11 @@ class Server {
         Kill();
         const fs::path log = dir_ / "server.log";
         if (kind_ == Kind::PulseAudio) {
-            pids_.push_back(Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                   "--use-pid-file=no", "--log-target=stderr", "-L",
-                                   "module-native-protocol-unix", "-L",
-                                   "module-null-sink sink_name=null"},
-                                  Environment(), log));
+            pids_.push_back(
+                Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                       "--use-pid-file=no", "--log-target=stderr", "-L",
+                       "module-native-protocol-unix", "-L", "module-null-sink sink_name=null"},
+                      Environment(), log));
             return WaitUntil([this] { return Answers(Socket()); });
         }
         if (bus_ <= 0) {
@@ -177,8 +177,7 @@ class Server {
         // While WirePlumber is still starting, pipewire-pulse may turn these
         // down: each is tried again until it is done.
         bool loaded = false;
-        return WaitUntil([this] { return Answers(Socket()); }) &&
-               WaitUntil([&] {
+        return WaitUntil([this] { return Answers(Socket()); }) && WaitUntil([&] {
                    return loaded = loaded || RunToEnd({"pactl", "load-module", "module-null-sink",
                                                        "sink_name=null"},
                                                       Environment(), log);
@@ -216,11 +215,11 @@ class Server {
         StopRecording();
         recording_ = dir_ / ("monitor" + std::to_string(++recordings_) + ".raw");
         WriteFile(recording_, "");
-        recorder_ = Spawn({"parecord", "--server=unix:" + Socket().string(), "--device=null.monitor",
-                           "--raw", "--format=s16le", "--channels=1",
-                           "--rate=" + std::to_string(kMonitorRate), "--latency-msec=20",
-                           recording_.string()},
-                          Environment(), dir_ / "recorder.log");
+        recorder_ = Spawn(
+            {"parecord", "--server=unix:" + Socket().string(), "--device=null.monitor", "--raw",
+             "--format=s16le", "--channels=1", "--rate=" + std::to_string(kMonitorRate),
+             "--latency-msec=20", recording_.string()},
+            Environment(), dir_ / "recorder.log");
         // The null sink's monitor gives silence while nothing plays: the file
         // grows once the recorder is connected.
         for (int k = 0; k < 400 && recorder_ > 0; ++k) {
@@ -233,17 +232,7 @@ class Server {
     }
 
     // The samples recorded so far.
-    Samples Recorded() const {
-        std::ifstream in(recording_, std::ios::binary | std::ios::ate);
-        if (!in) {
-            return {};
-        }
-        Samples s(static_cast<std::size_t>(in.tellg()) / 2);
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
-        s.resize(static_cast<std::size_t>(in.gcount()) / 2);
-        return s;
-    }
+    Samples Recorded() const { return ReadSamples(recording_); }
 
   private:
     std::vector<std::string> Environment() const {
@@ -254,9 +243,9 @@ class Server {
                 "XDG_STATE_HOME=" + (dir_ / "home" / ".state").string(),
                 "PULSE_CLIENTCONFIG=" + (dir_ / "client.conf").string(),
                 // The private bus for PipeWire's; PulseAudio looks for none.
-                "DBUS_SESSION_BUS_ADDRESS=" +
-                    (kind_ == Kind::PipeWire ? "unix:path=" + (dir_ / "run" / "bus").string()
-                                             : std::string("disabled:")),
+                "DBUS_SESSION_BUS_ADDRESS=" + (kind_ == Kind::PipeWire
+                                                   ? "unix:path=" + (dir_ / "run" / "bus").string()
+                                                   : std::string("disabled:")),
                 "PULSE_SERVER=unix:" + Socket().string()};
     }
 

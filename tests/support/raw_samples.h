@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Raw 16-bit samples as a device wrote them to a file (SDL's disk driver, a
+// sound server's recorded monitor), in the machine's own byte order.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+using Samples = std::vector<std::int16_t>;
+
+// The whole samples in the file so far; none when it is not there yet.
+inline Samples ReadSamples(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return {};
+    }
+    Samples s(static_cast<std::size_t>(in.tellg()) / 2);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
+    s.resize(static_cast<std::size_t>(in.gcount()) / 2);
+    return s;
+}
