@@ -31,6 +31,7 @@
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "host/sdl/tune_length.h"
+#include "support/audio_thread.h"
 #include "support/file_helpers.h"
 #include "support/level_wave.h"
 #include "support/raw_samples.h"
@@ -129,17 +130,6 @@ std::size_t EndOfLevelRun(const Samples& s, int level) {
         }
     }
     return end;
-}
-
-// True while SDL's playback thread runs, that is while the device is open.
-bool DeviceThreadRuns() {
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        if (ReadFile(task.path() / "comm").rfind("SDLAudioP", 0) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Polls until `done` holds; false when it never does.
@@ -424,15 +414,15 @@ TEST_F(SdlAudio, NoDeviceWhileSilent) {
     const std::string tune = (kData / "Pulzan32.mid").string();
     host::sdl::PlayWave((kData / "Sound2.wav").string());
     ASSERT_TRUE(WaitAudible());
-    EXPECT_TRUE(Eventually([] { return !DeviceThreadRuns(); })) << "after a wave";
+    EXPECT_TRUE(Eventually([] { return !SdlAudioThreadRuns(); })) << "after a wave";
 
     NewOutput();
     host::sdl::SendMusicCommand("open " + tune);
     host::sdl::SendMusicCommand("play " + tune);
     ASSERT_TRUE(WaitAudible()) << "the tune after a rest";
-    EXPECT_TRUE(DeviceThreadRuns()) << "while the tune plays";
+    EXPECT_TRUE(SdlAudioThreadRuns()) << "while the tune plays";
     host::sdl::SendMusicCommand("close " + tune);
-    EXPECT_TRUE(Eventually([] { return !DeviceThreadRuns(); })) << "after the close";
+    EXPECT_TRUE(Eventually([] { return !SdlAudioThreadRuns(); })) << "after the close";
 
     NewOutput();
     host::sdl::PlayWave((kData / "Sound4.wav").string());
@@ -473,7 +463,7 @@ TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
     ASSERT_TRUE(WaitAudible());
     // Ended: the device rests once the note has faded out (the synthesiser
     // lets it ring for a few seconds before the tune counts as ended).
-    ASSERT_TRUE(Eventually([] { return !DeviceThreadRuns(); }));
+    ASSERT_TRUE(Eventually([] { return !SdlAudioThreadRuns(); }));
     NewOutput();
     host::sdl::SendMusicCommand("play " + tune.string());
     EXPECT_TRUE(WaitAudible());

@@ -49,6 +49,7 @@
 
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
+#include "support/audio_thread.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -279,17 +280,6 @@ int Restart(double period) {
 // --- reopen ---------------------------------------------------------------
 int Reopen(int rounds) {
     host::sdl::SetIdleBeforeRestForTesting(200);
-    auto deviceRuns = [] {
-        for (const auto& t : fs::directory_iterator("/proc/self/task")) {
-            std::ifstream in(t.path() / "comm");
-            std::string name;
-            std::getline(in, name);
-            if (name.rfind("SDLAudioP", 0) == 0) {
-                return true;
-            }
-        }
-        return false;
-    };
     for (int r = 1; r <= rounds; ++r) {
         host::sdl::PlayWave(kData + "/Sound4.wav");
         host::sdl::SendMusicCommand("open " + kTune);
@@ -298,7 +288,7 @@ int Reopen(int rounds) {
         host::sdl::PlayWave(kData + "/Sound2.wav");
         host::sdl::SendMusicCommand("close " + kTune);
         host::sdl::WaitForDeviceForTesting();
-        for (int k = 0; k < 400 && deviceRuns(); ++k) {
+        for (int k = 0; k < 400 && SdlAudioThreadRuns(); ++k) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         if (r == 1 || r == 5 || r == rounds) {

@@ -12,13 +12,12 @@
 // KIND: pulseaudio (a private PulseAudio, SDL's PulseAudio driver),
 // pipewire (a private PipeWire through SDL's own PipeWire driver, the
 // program's pick there) or pipewire-pulse (the same PipeWire through
-// pipewire-pulse and SDL's PulseAudio driver, SDL's own pick). The server runs in a directory of its own, with a null
-// sink whose monitor a recorder writes to a file (support/pulse_server.h);
-// a trial polls that file every millisecond. The recorder's own latency
-// adds the same to both paths, so their difference is the rest's cost.
-// Warm and rested trials are interleaved, each started at a random moment.
-// Prints one line: "warm_median_ms M warm_p90_ms Q rest_median_ms M
-// rest_p90_ms Q wakeups_tune W buffer_rate B".
+// pipewire-pulse and SDL's PulseAudio driver, SDL's own pick). The server runs in a directory of
+// its own, with a null sink whose monitor a recorder writes to a file (support/pulse_server.h); a
+// trial polls that file every millisecond. The recorder's own latency adds the same to both paths,
+// so their difference is the rest's cost. Warm and rested trials are interleaved, each started at a
+// random moment. Prints one line: "warm_median_ms M warm_p90_ms Q rest_median_ms M rest_p90_ms Q
+// wakeups_tune W buffer_rate B".
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +33,7 @@
 
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
+#include "support/audio_thread.h"
 #include "support/level_wave.h"
 #include "support/pulse_server.h"
 
@@ -63,20 +63,6 @@ std::size_t Size(const fs::path& file) {
     std::error_code ec;
     const auto bytes = fs::file_size(file, ec);
     return ec ? 0 : static_cast<std::size_t>(bytes / 2);
-}
-
-// True while SDL's playback thread runs, that is while the device is open.
-bool DeviceThreadRuns() {
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream in(task.path() / "comm");
-        std::string name;
-        std::getline(in, name);
-        if (name.rfind("SDLAudioP", 0) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Context switches, voluntary and not, of every thread of this process.
@@ -124,16 +110,17 @@ int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";
     const int trials = argc > 2 ? std::atoi(argv[2]) : 25;
     if ((kind != "pulseaudio" && kind != "pipewire-pulse" && kind != "pipewire") || trials < 1) {
-        std::fprintf(stderr, "usage: pulzan_server_latency pulseaudio|pipewire-pulse|pipewire "
-                             "[TRIALS]\n");
+        std::fprintf(stderr,
+                     "usage: pulzan_server_latency pulseaudio|pipewire-pulse|pipewire "
+                     "[TRIALS]\n");
         return 2;
     }
     const fs::path dir = fs::temp_directory_path() / ("pzl-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     int status = 1;
     {
-        pulse_test::Server server(dir, kind == "pulseaudio" ? pulse_test::Kind::PulseAudio
-                                                            : pulse_test::Kind::PipeWire);
+        pulse_test::Server server(
+            dir, kind == "pulseaudio" ? pulse_test::Kind::PulseAudio : pulse_test::Kind::PipeWire);
         server.UseForClients();
         // The program's own pick otherwise: SDL's PipeWire driver on PipeWire.
         if (kind == "pipewire-pulse") {
@@ -157,7 +144,7 @@ int main(int argc, char** argv) {
                 // Into a rest: the device closes once the wave has ended.
                 host::sdl::SetIdleBeforeRestForTesting(0);
                 host::sdl::PlayWave(wave);
-                for (int w = 0; w < 500 && DeviceThreadRuns(); ++w) {
+                for (int w = 0; w < 500 && SdlAudioThreadRuns(); ++w) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
                 host::sdl::SetIdleBeforeRestForTesting(3600 * 1000);
@@ -180,10 +167,11 @@ int main(int argc, char** argv) {
             if (lost) {
                 std::fprintf(stderr, "a trial's sound never reached the sink\n");
             } else {
-                std::printf("warm_median_ms %.1f warm_p90_ms %.1f rest_median_ms %.1f "
-                            "rest_p90_ms %.1f wakeups_tune %.1f buffer_rate %.1f\n",
-                            Percentile(warm, 0.5), Percentile(warm, 0.9), Percentile(rest, 0.5),
-                            Percentile(rest, 0.9), wakeups, 44100.0 / 1024.0);
+                std::printf(
+                    "warm_median_ms %.1f warm_p90_ms %.1f rest_median_ms %.1f "
+                    "rest_p90_ms %.1f wakeups_tune %.1f buffer_rate %.1f\n",
+                    Percentile(warm, 0.5), Percentile(warm, 0.9), Percentile(rest, 0.5),
+                    Percentile(rest, 0.9), wakeups, 44100.0 / 1024.0);
                 status = 0;
             }
         }
