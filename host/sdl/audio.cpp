@@ -61,7 +61,8 @@ namespace {
 // milliseconds, within the 25 ms in which a sound should start. The mixer
 // tells when a sound or the tune has finished; the platform thread wakes
 // for that, for a task, or for a moment it has computed (the hold's end,
-// the font's warm-up, the tune's end, the rest), and never to look around.
+// the font's warm-up, the tune's end, a wave's follow-up, the rest), and
+// never to look around.
 enum class Device { Closed, Starting, Open, Resting, Failed };
 
 // The device rests once nothing has played for this long. Longer than the
