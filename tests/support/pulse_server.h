@@ -231,6 +231,9 @@ class Server {
         return false;
     }
 
+    // Ends the recording; the file stays.
+    void StopRecording() { KillChild(recorder_); }
+
     // The samples recorded so far.
     Samples Recorded() const { return ReadSamples(recording_); }
 
@@ -281,8 +284,6 @@ class Server {
         ::close(fd);
         return ok;
     }
-
-    void StopRecording() { KillChild(recorder_); }
 
     fs::path dir_, recording_;
     Kind kind_;

@@ -5,7 +5,8 @@
 // A sound through a real sound server, as players hear it: from the wave
 // call to its first samples at the server's sink, warm (the device open)
 // and after a rest (the device closed, opened again by the call), and the
-// process's wake-ups while the tune plays.
+// process's wake-ups while the tune plays, each thread's share of them on
+// the error stream.
 //
 //     pulzan_server_latency KIND [TRIALS]
 //
@@ -17,7 +18,7 @@
 // trial polls that file every millisecond. The recorder's own latency adds the same to both paths,
 // so their difference is the rest's cost. Warm and rested trials are interleaved, each started at a
 // random moment. Prints one line: "warm_median_ms M warm_p90_ms Q rest_median_ms M rest_p90_ms Q
-// wakeups_tune W buffer_rate B".
+// wakeups_tune W waits_tune V buffer_rate B" (V: the voluntary ones of the W context switches).
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@
 #include "support/audio_thread.h"
 #include "support/level_wave.h"
 #include "support/pulse_server.h"
+#include "thread_switches.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -63,22 +65,6 @@ std::size_t Size(const fs::path& file) {
     std::error_code ec;
     const auto bytes = fs::file_size(file, ec);
     return ec ? 0 : static_cast<std::size_t>(bytes / 2);
-}
-
-// Context switches, voluntary and not, of every thread of this process.
-long Switches() {
-    long total = 0;
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream in(task.path() / "status");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.find("ctxt_switches:") != std::string::npos) {
-                total += std::atol(line.substr(line.find(':') + 1).c_str());
-            }
-        }
-    }
-    return total;
 }
 
 // Milliseconds from the call to the wave's first samples at the sink;
@@ -153,12 +139,18 @@ int main(int argc, char** argv) {
             }
             // The tune on, as in a game: wake-ups a second over five seconds.
             const std::string tune = std::string(PULZAN_DATA_DIR) + "/Pulzan32.mid";
+            // The recorder is done: it asks for 20 ms, and PipeWire runs its
+            // whole graph at the shortest period a client asks for (512 frames
+            // with it, 1024 without), which would double the wake-ups of
+            // every client's data thread, the game's among them.
+            server.StopRecording();
             host::sdl::SendMusicCommand("open " + tune);
             host::sdl::SendMusicCommand("play " + tune);
             std::this_thread::sleep_for(std::chrono::seconds(3));
-            const long before = Switches();
+            const auto before = perf::SwitchesByThread();
             std::this_thread::sleep_for(std::chrono::seconds(5));
-            const double wakeups = static_cast<double>(Switches() - before) / 5.0;
+            const perf::Rates wakeups =
+                perf::SwitchesPerSecond(before, perf::SwitchesByThread(), 5.0);
             host::sdl::SendMusicCommand("close " + tune);
             host::sdl::Shutdown();
             const bool lost = std::count(warm.begin(), warm.end(), -1.0) +
@@ -169,9 +161,9 @@ int main(int argc, char** argv) {
             } else {
                 std::printf(
                     "warm_median_ms %.1f warm_p90_ms %.1f rest_median_ms %.1f "
-                    "rest_p90_ms %.1f wakeups_tune %.1f buffer_rate %.1f\n",
+                    "rest_p90_ms %.1f wakeups_tune %.1f waits_tune %.1f buffer_rate %.1f\n",
                     Percentile(warm, 0.5), Percentile(warm, 0.9), Percentile(rest, 0.5),
-                    Percentile(rest, 0.9), wakeups, 44100.0 / 1024.0);
+                    Percentile(rest, 0.9), wakeups.all, wakeups.voluntary, 44100.0 / 1024.0);
                 status = 0;
             }
         }

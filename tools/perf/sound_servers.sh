@@ -50,6 +50,8 @@ for ((r = 0; r < runs; r++)); do
         echo "run $((r + 1)) of $runs: $kind..." >&2
         "$sub/tools/perf/pulzan_server_latency" "$kind" "$trials" 2>"$tmp/$kind.log" >>"$tmp/$kind" ||
             { echo "the $kind run failed: $(tail -n 5 "$tmp/$kind.log")" >&2; exit 1; }
+        # Which threads woke, for whoever wants to know where to look.
+        grep '^thread ' "$tmp/$kind.log" | sed 's/^/  /' >&2 || true
     done
 done
 
@@ -61,28 +63,39 @@ describe() {
     esac
 }
 of() { field "$2" <"$tmp/$1" | median; }
-table="| server and driver | warm: median; 90th percentile | after a rest: median; 90th percentile | rest's cost (medians) | wake-ups a second, tune on (1.5 times the buffer's rate) |
+table="| server and driver | warm: median; 90th percentile | after a rest: median; 90th percentile | rest's cost (medians) | wake-ups a second, tune on: all; the waits among them (aim: 1.5 times the buffer's rate) |
 |---|---|---|---|---|"
 for kind in "${kinds[@]}"; do
     warm=$(of "$kind" warm_median_ms)
     rest=$(of "$kind" rest_median_ms)
     wake=$(of "$kind" wakeups_tune)
+    waits=$(of "$kind" waits_tune)
     aim=$(of "$kind" buffer_rate | awk '{printf "%.0f", $1 * 1.5}')
-    table+=$'\n'"| $(describe "$kind") | $warm ms; $(of "$kind" warm_p90_ms) ms | $rest ms; $(of "$kind" rest_p90_ms) ms | $(awk -v a="$rest" -v b="$warm" 'BEGIN {printf "%+.1f ms", a - b}') | $wake ($aim) |"
+    table+=$'\n'"| $(describe "$kind") | $warm ms; $(of "$kind" warm_p90_ms) ms | $rest ms; $(of "$kind" rest_p90_ms) ms | $(awk -v a="$rest" -v b="$warm" 'BEGIN {printf "%+.1f ms", a - b}') | $wake; $waits ($aim) |"
 done
 notes="Measured by tools/perf/sound_servers.sh (which tools/perf/measure.sh runs
 at its end), from the wave call to its first samples at the sink's monitor, read by
 parecord in 20 ms pieces (which adds the same to both paths), $trials
 trials of each path a run, medians of $runs runs; wake-ups are the context
-switches of all the process's threads over five seconds of the tune.
+switches of all the process's threads over five seconds of the tune,
+the recorder stopped by then (a client asking for 20 ms would set
+PipeWire's period for every client); the waits are the voluntary ones,
+where a thread slept and was woken, the rest are preemptions, which grow
+with the machine's load (another build ran alongside).
 After a rest a sound comes no later than a warm one on both servers with
 the game's pick of driver (the aim: within 10 ms). The wake-ups miss their
-aim of 1.5 times the buffer's rate: nearly all are in the sound libraries'
-own threads (on PulseAudio SDL's audio thread alone, which waits for each
-of the server's requests for more, a few to each 23 ms buffer; on PipeWire
-the threads libpipewire starts), whose pace SDL 2.26 gives a program no
-setting for; the game's own platform thread wakes none while the tune
-plays."
+aim of 1.5 times the buffer's rate, and no setting of SDL 2.26 or of the
+servers' client libraries meets it: on PulseAudio SDL's audio thread alone
+wakes, for each of the server's requests for more, several to each 23 ms
+buffer (a longer PULSE_LATENCY_MSEC wakes it less but delays every sound:
+by 8 ms at 30 ms, 18 ms at 40, for a quarter to a half fewer wake-ups); on
+PipeWire two threads wake at each of the graph's periods, SDL's audio
+thread, which mixes, and libpipewire's data thread, which hands the mix
+on and is preempted about once a period too; SDL asks for a period of its
+buffer (1024 frames), and even one of 2048 frames, 43 ms long, leaves them
+at 71 a second (PIPEWIRE_LATENCY=2048/48000).
+The game's own platform thread wakes none while the tune plays. The aim needs
+an output of the game's own that wakes once per server request."
 
 printf '%s\n\n%s\n' "$table" "$notes"
 
