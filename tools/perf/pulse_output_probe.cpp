@@ -11,9 +11,11 @@
 //
 //     pulzan_pulse_output_probe pulseaudio|pipewire [TLENGTH_FRAMES [MINREQ_FRAMES [TRIALS]]]
 //
-// Prints "warm_median_ms M warm_p90_ms Q wakeups_tune W waits_tune V requests_a_second R";
+// Prints "warm_median_ms M warm_p90_ms Q rest_median_ms M rest_p90_ms Q wakeups_corked C
+// wakeups_tune W waits_tune V requests_a_second R" (a rest: the stream corked and flushed);
 // each thread's share on the error stream. PROBE_ADJUST=1 asks for PA_STREAM_ADJUST_LATENCY,
-// PROBE_NOSHM=1 for the data over the socket (client.conf enable-shm = no).
+// PROBE_NOSHM=1 for the data over the socket (client.conf enable-shm = no), PROBE_NICE=N
+// for the mainloop thread at that niceness.
 #include <fluidsynth.h>
 #include <pulse/pulseaudio.h>
 #include <sys/resource.h>
@@ -198,23 +200,51 @@ int main(int argc, char** argv) {
             const fs::path recording = dir / "monitor1.raw";
             std::mt19937 random(12345);
             std::uniform_int_distribution<int> jitter(0, 40);
-            std::vector<double> warm;
-            for (int k = 0; k < trials; ++k) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300 + jitter(random)));
+            // From the wave's call to its first samples at the sink; `start`
+            // is run at the call, under the mainloop's lock.
+            const auto trial = [&](const auto& begin) {
                 const std::size_t from = ReadSamples(recording).size();
                 const auto start = Clock::now();
+                pa_threaded_mainloop_lock(out.loop);
                 out.waveWanted = true;
-                double ms = -1;
+                begin();
+                pa_threaded_mainloop_unlock(out.loop);
                 while (Clock::now() - start < std::chrono::seconds(3)) {
                     const pulse_test::Samples s = ReadSamples(recording);
                     if (s.size() > from && pulse_test::FirstAudible(s, from) < s.size()) {
-                        ms =
-                            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                        break;
+                        return std::chrono::duration<double, std::milli>(Clock::now() - start)
+                            .count();
                     }
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
-                warm.push_back(ms);
+                return -1.0;
+            };
+            // A rest: the stream corked and its queue dropped, so that what
+            // comes after it is not held behind old silence.
+            const auto rest = [&] {
+                pa_threaded_mainloop_lock(out.loop);
+                pa_operation_unref(pa_stream_cork(out.stream, 1, nullptr, nullptr));
+                pa_operation_unref(pa_stream_flush(out.stream, nullptr, nullptr));
+                pa_threaded_mainloop_unlock(out.loop);
+            };
+            std::vector<double> warm, rested;
+            double corkedWakeups = -1;
+            for (int k = 0; k < trials; ++k) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300 + jitter(random)));
+                warm.push_back(trial([] {}));
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                rest();
+                if (k == 0) {
+                    // Nothing plays: what a corked stream costs.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    const auto before = perf::SwitchesByThread();
+                    std::this_thread::sleep_for(std::chrono::seconds(2));
+                    corkedWakeups =
+                        perf::SwitchesPerSecond(before, perf::SwitchesByThread(), 2.0).all;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100 + jitter(random)));
+                rested.push_back(trial(
+                    [&] { pa_operation_unref(pa_stream_cork(out.stream, 0, nullptr, nullptr)); }));
             }
             server.StopRecording();
             out.player = new_fluid_player(out.synth);
@@ -231,10 +261,10 @@ int main(int argc, char** argv) {
                 perf::SwitchesPerSecond(before, perf::SwitchesByThread(), 5.0);
             const double requests = static_cast<double>(out.requests.load() - requestsBefore) / 5;
             std::printf(
-                "warm_median_ms %.1f warm_p90_ms %.1f wakeups_tune %.1f waits_tune %.1f "
-                "requests_a_second %.1f\n",
-                Percentile(warm, 0.5), Percentile(warm, 0.9), wakeups.all, wakeups.voluntary,
-                requests);
+                "warm_median_ms %.1f warm_p90_ms %.1f rest_median_ms %.1f rest_p90_ms %.1f "
+                "wakeups_corked %.1f wakeups_tune %.1f waits_tune %.1f requests_a_second %.1f\n",
+                Percentile(warm, 0.5), Percentile(warm, 0.9), Percentile(rested, 0.5),
+                Percentile(rested, 0.9), corkedWakeups, wakeups.all, wakeups.voluntary, requests);
             status = 0;
         }
     }
