@@ -15,7 +15,8 @@
 // wakeups_tune W waits_tune V requests_a_second R" (a rest: the stream corked and flushed);
 // each thread's share on the error stream. PROBE_ADJUST=1 asks for PA_STREAM_ADJUST_LATENCY,
 // PROBE_NOSHM=1 for the data over the socket (client.conf enable-shm = no), PROBE_NICE=N
-// for the mainloop thread at that niceness.
+// for the mainloop thread at that niceness, PROBE_PREBUF=FRAMES the frames the server waits
+// for before it plays, PROBE_NOFLUSH=1 a rest that keeps the queue.
 #include <fluidsynth.h>
 #include <pulse/pulseaudio.h>
 #include <sys/resource.h>
@@ -123,7 +124,9 @@ bool Open(Output& out, std::uint32_t tlengthFrames, std::uint32_t minreqFrames) 
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = tlengthFrames * 4;
-    attr.prebuf = static_cast<std::uint32_t>(-1);
+    const char* prebuf = std::getenv("PROBE_PREBUF");
+    attr.prebuf = prebuf != nullptr ? static_cast<std::uint32_t>(std::atoi(prebuf)) * 4
+                                    : static_cast<std::uint32_t>(-1);
     attr.minreq = minreqFrames * 4;
     attr.fragsize = static_cast<std::uint32_t>(-1);
     const char* adjust = std::getenv("PROBE_ADJUST");
@@ -224,7 +227,9 @@ int main(int argc, char** argv) {
             const auto rest = [&] {
                 pa_threaded_mainloop_lock(out.loop);
                 pa_operation_unref(pa_stream_cork(out.stream, 1, nullptr, nullptr));
-                pa_operation_unref(pa_stream_flush(out.stream, nullptr, nullptr));
+                if (std::getenv("PROBE_NOFLUSH") == nullptr) {
+                    pa_operation_unref(pa_stream_flush(out.stream, nullptr, nullptr));
+                }
                 pa_threaded_mainloop_unlock(out.loop);
             };
             std::vector<double> warm, rested;
