@@ -38,6 +38,9 @@ PULZAN_TEST_PACKAGES=(
 # server), each with a null sink, as players hear the game, and record the
 # sink's monitor with parecord.
 PULZAN_TEST_PACKAGES+=(pulseaudio pulseaudio-utils pipewire wireplumber pipewire-pulse)
+# libpulse-dev: the probe of an output of the game's own to the sound server
+# (tools/perf/pulse_output_probe.cpp) speaks libpulse directly.
+PULZAN_TEST_PACKAGES+=(libpulse-dev)
 
 # What tools/debian-chroot.sh needs to build a system of another release.
 PULZAN_CHROOT_PACKAGES=(debootstrap)
