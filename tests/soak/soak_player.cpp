@@ -84,10 +84,16 @@ class SoakCanvas : public ui::qt::QtCanvas {
         if (game::Game.GameRunning == 0 || kind < 1 || kind > 7) {
             return;
         }
+        const Clock::time_point now = Clock::now();
+        if (pieces_ > 0 && !pieceDropped_) {
+            NoteUndropped(now);
+        }
         ++pieces_;
         pieceDropped_ = false;
+        keysPosted_ = false;
+        activeAtSpawn_ = ui::qt::GameMayTakeInput(Main());
+        pieceGame_ = games_;
         Progress();
-        const Clock::time_point now = Clock::now();
         longestGap_ =
             std::max(longestGap_, std::chrono::duration<double>(now - lastSpawn_).count());
         lastSpawn_ = now;
@@ -170,8 +176,28 @@ class SoakCanvas : public ui::qt::QtCanvas {
     void PlayWhenActive() {
         if (playDue_ && ui::qt::GameMayTakeInput(Main())) {
             playDue_ = false;
+            keysPosted_ = true;
             PlayPiece();
         }
+    }
+
+    // A piece that landed without its drop, told in full at the verdict, so
+    // that a failure says whether its keys were sent and whether the window
+    // could take them. The piece whose spawn ended its game is not told.
+    void NoteUndropped(Clock::time_point now) {
+        if (pieceGame_ != games_ || undropped_.size() >= 40) {
+            return;
+        }
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "  piece %d (game %d, level %d): keys %s; the window %s input at its "
+                      "spawn and %s now; %.3f s in play",
+                      pieces_, games_, static_cast<int>(game::Game.Level),
+                      keysPosted_ ? "posted" : "not posted",
+                      activeAtSpawn_ ? "took" : "did not take",
+                      ui::qt::GameMayTakeInput(Main()) ? "takes it" : "does not",
+                      std::chrono::duration<double>(now - lastSpawn_).count());
+        undropped_.emplace_back(line);
     }
 
     // A few random turns and moves, then the drop; the keys are handled in
@@ -217,6 +243,10 @@ class SoakCanvas : public ui::qt::QtCanvas {
         // last piece may not have been played yet).
         if (dropped_ < pieces_ - games_ - 1) {
             std::printf("FAILED: only %d of %d pieces were dropped\n", dropped_, pieces_);
+            std::printf("the pieces that landed undropped, but the last of each game:\n");
+            for (const std::string& line : undropped_) {
+                std::printf("%s\n", line.c_str());
+            }
             status = 1;
         }
         Finish(status);
@@ -229,6 +259,10 @@ class SoakCanvas : public ui::qt::QtCanvas {
     int dropped_ = 0;
     bool pieceDropped_ = false;
     bool playDue_ = false;  // the current piece's keys are not sent yet
+    bool keysPosted_ = false;
+    bool activeAtSpawn_ = false;
+    int pieceGame_ = 0;
+    std::vector<std::string> undropped_;
     double longestGap_ = 0;
     Clock::time_point lastSpawn_ = Clock::now();
     bool starting_ = false;
