@@ -12,7 +12,10 @@
 //     soak_player [PIECES]
 // It reads its own VmRSS from /proc at every spawn and fails when the last
 // thousand pieces grew the process beyond a small tolerance, when the game
-// stops making progress, or when a piece was not dropped.
+// stops making progress, when a piece whose Down the game took was not
+// dropped, or when more than one piece in a hundred landed before the game
+// took its keys (on a busy machine the loop may not run the events of a
+// piece that spawns a row above the stack before gravity lands it).
 #include <unistd.h>
 
 #include <QApplication>
@@ -91,6 +94,7 @@ class SoakCanvas : public ui::qt::QtCanvas {
         ++pieces_;
         pieceDropped_ = false;
         keysPosted_ = false;
+        downTaken_ = false;
         activeAtSpawn_ = ui::qt::GameMayTakeInput(Main());
         pieceGame_ = games_;
         Progress();
@@ -122,6 +126,10 @@ class SoakCanvas : public ui::qt::QtCanvas {
             ++dropped_;
         }
     }
+
+    // The main window is handed a Down while it takes the game's input: the
+    // game takes it, so the current piece drops.
+    void DownTaken() { downTaken_ = true; }
 
     // During a game: plays a piece that waited for the window's focus.
     // Between games: answers the boxes of a game's end and starts the next.
@@ -185,15 +193,19 @@ class SoakCanvas : public ui::qt::QtCanvas {
     // that a failure says whether its keys were sent and whether the window
     // could take them. The piece whose spawn ended its game is not told.
     void NoteUndropped(Clock::time_point now) {
-        if (pieceGame_ != games_ || undropped_.size() >= 40) {
+        if (pieceGame_ != games_) {
+            return;
+        }
+        ++(downTaken_ ? lost_ : late_);
+        if (undropped_.size() >= 40) {
             return;
         }
         char line[200];
         std::snprintf(line, sizeof line,
-                      "  piece %d (game %d, level %d): keys %s; the window %s input at its "
-                      "spawn and %s now; %.3f s in play",
+                      "  piece %d (game %d, level %d): keys %s, Down %s; the window %s input "
+                      "at its spawn and %s now; %.3f s in play",
                       pieces_, games_, static_cast<int>(game::Game.Level),
-                      keysPosted_ ? "posted" : "not posted",
+                      keysPosted_ ? "posted" : "not posted", downTaken_ ? "taken" : "not taken",
                       activeAtSpawn_ ? "took" : "did not take",
                       ui::qt::GameMayTakeInput(Main()) ? "takes it" : "does not",
                       std::chrono::duration<double>(now - lastSpawn_).count());
@@ -239,10 +251,17 @@ class SoakCanvas : public ui::qt::QtCanvas {
                         after - before);
             status = 1;
         }
-        // Every piece but the one whose spawn ended its game is dropped (the
-        // last piece may not have been played yet).
-        if (dropped_ < pieces_ - games_ - 1) {
-            std::printf("FAILED: only %d of %d pieces were dropped\n", dropped_, pieces_);
+        // Every piece whose Down the game took is dropped; the others (but
+        // the one whose spawn ended its game) are late, and few.
+        std::printf(
+            "%d pieces landed before the game took their keys, %d after it took "
+            "their Down\n",
+            late_, lost_);
+        if (lost_ > 0 || late_ > pieces_ / 100) {
+            std::printf("FAILED: %s\n", lost_ > 0
+                                            ? "a piece whose Down the game took was not dropped"
+                                            : "too many pieces landed before the game took "
+                                              "their keys");
             std::printf("the pieces that landed undropped, but the last of each game:\n");
             for (const std::string& line : undropped_) {
                 std::printf("%s\n", line.c_str());
@@ -260,6 +279,9 @@ class SoakCanvas : public ui::qt::QtCanvas {
     bool pieceDropped_ = false;
     bool playDue_ = false;  // the current piece's keys are not sent yet
     bool keysPosted_ = false;
+    bool downTaken_ = false;
+    int late_ = 0;  // landed before the game took their keys
+    int lost_ = 0;  // landed undropped after the game took their Down
     bool activeAtSpawn_ = false;
     int pieceGame_ = 0;
     std::vector<std::string> undropped_;
@@ -268,6 +290,26 @@ class SoakCanvas : public ui::qt::QtCanvas {
     bool starting_ = false;
     std::vector<long> rss_;
     std::mt19937 random_{20261212};
+};
+
+// Sees each key before the game's own filter does, which was installed
+// earlier, and tells the soak of a Down that the main window takes.
+class DownWatch : public QObject {
+  public:
+    DownWatch(ui::qt::MainWindow& main, SoakCanvas& soak) : main_(main), soak_(soak) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched == &main_ &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down &&
+            ui::qt::GameMayTakeInput(main_, &main_)) {
+            soak_.DownTaken();
+        }
+        return false;
+    }
+
+  private:
+    ui::qt::MainWindow& main_;
+    SoakCanvas& soak_;
 };
 
 }  // namespace
@@ -304,6 +346,9 @@ int main(int argc, char** argv) {
             }
         }
     }).detach();
+
+    DownWatch downWatch(platform.forms.Main(), soak);
+    qApp->installEventFilter(&downWatch);
 
     QTimer tend;
     QObject::connect(&tend, &QTimer::timeout, [&soak] { soak.Tend(); });
