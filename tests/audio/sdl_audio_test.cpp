@@ -23,12 +23,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/sdl/audio.h"
+#include "host/sdl/platform_thread.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "host/sdl/tune_length.h"
 #include "support/audio_thread.h"
@@ -183,6 +185,14 @@ class SdlAudio : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         return false;
+    }
+
+    // Waits until the platform thread has run every task posted so far (a
+    // sound call only posts its work): what a command did has been done.
+    static void Settle() {
+        std::promise<void> done;
+        host::sdl::platform::Post([&done] { done.set_value(); });
+        ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     }
 
     bool WaitAudible(std::size_t from = 0) const {
@@ -355,7 +365,8 @@ TEST_F(SdlAudio, CloseStopsTheTune) {
     host::sdl::SendMusicCommand("play " + tune);
     ASSERT_TRUE(WaitAudible());
     host::sdl::SendMusicCommand("close " + tune);
-    // Skip what the device had queued before the close, then listen.
+    // Skip what the device had queued when the close was done, then listen.
+    Settle();
     const std::size_t closedAt = Output().size() + 16384;
     EXPECT_FALSE(Audible(NextSamples(closedAt, 44100)));
     // Closed means closed: play has to open it again, and then it sounds.
@@ -373,6 +384,7 @@ TEST_F(SdlAudio, CloseKeepsTheTune) {
     ASSERT_TRUE(WaitAudible());
     host::sdl::SendMusicCommand("close " + tune.string());
     fs::remove(tune);
+    Settle();
     const std::size_t closedAt = Output().size() + 16384;
     ASSERT_FALSE(Audible(NextSamples(closedAt, 44100)));
     host::sdl::SendMusicCommand("open " + tune.string());
