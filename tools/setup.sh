@@ -117,7 +117,10 @@ pulzan_ensure_packages() {
 }
 
 # pulzan_build PRESET [TARGET...]: configure once, then build. In CI (CI set
-# and not "false") every warning is an error, so that no new one lands.
+# and not "false") every warning fails the build, so that no new one lands:
+# not through -Werror, which ccache would hash, but by a launcher that fails
+# a compile that warns (tools/warnings_fail.sh), so that CI and an everyday
+# build compile with the same flags and share the cache.
 # Where ccache is installed and the build directory names no compiler
 # launcher of its own, the compiler runs through ccache (a build directory
 # made before it was installed is configured again). ccache replays a cached
@@ -140,7 +143,8 @@ pulzan_build() {
     fi
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
     if [ -n "${CI:-}" ] && [ "$CI" != false ]; then
-        "${configure[@]}" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null || return 1
+        "${configure[@]}" -DPULZAN_WARNINGS_FAIL=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF >/dev/null ||
+            return 1
     elif [ ! -f "$dir/build.ninja" ] || $needs_launcher; then
         "${configure[@]}" >/dev/null || return 1
     fi
