@@ -117,8 +117,8 @@ bool Open(Output& out, std::uint32_t tlengthFrames, std::uint32_t minreqFrames) 
         }
         pa_threaded_mainloop_wait(out.loop);
     }
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
-    out.stream = pa_stream_new(out.context, "probe", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 2};
+    out.stream = pa_stream_new(out.context, "probe", &format, nullptr);
     pa_stream_set_state_callback(out.stream, StreamSignal, out.loop);
     pa_stream_set_write_callback(out.stream, Write, &out);
     pa_buffer_attr attr{};
