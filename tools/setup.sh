@@ -116,8 +116,22 @@ pulzan_ensure_packages() {
     apt-get install -y -qq "${missing[@]}" >&2
 }
 
-# pulzan_build PRESET [TARGET...]: configure once, then build. In CI (CI set
-# and not "false") every warning fails the build, so that no new one lands:
+# True in CI: CI set and not "false", as CI services set it and .ci/run does.
+pulzan_in_ci() {
+    [ -n "${CI:-}" ] && [ "$CI" != false ]
+}
+
+# At a desk each fuzzer runs PULZAN_FUZZ_SECONDS, 10 unless set, for a quick
+# loop; in CI each keeps the minute of its test unless PULZAN_FUZZ_SECONDS is
+# set (.ci/run unsets it).
+pulzan_fuzz_seconds() {
+    if ! pulzan_in_ci; then
+        export PULZAN_FUZZ_SECONDS="${PULZAN_FUZZ_SECONDS:-10}"
+    fi
+}
+
+# pulzan_build PRESET [TARGET...]: configure once, then build. In CI
+# (pulzan_in_ci) every warning fails the build, so that no new one lands:
 # not through -Werror, which ccache would hash, but by a launcher that fails
 # a compile that warns (tools/warnings_fail.sh), so that CI and an everyday
 # build compile with the same flags and share the cache.
@@ -142,7 +156,7 @@ pulzan_build() {
         needs_launcher=true
     fi
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
-    if [ -n "${CI:-}" ] && [ "$CI" != false ]; then
+    if pulzan_in_ci; then
         "${configure[@]}" -DPULZAN_WARNINGS_FAIL=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF >/dev/null ||
             return 1
     elif [ ! -f "$dir/build.ninja" ] || $needs_launcher; then
