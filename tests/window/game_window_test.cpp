@@ -203,7 +203,7 @@ void WindowGame::EndsAtOnceWithStatusZero(const std::function<void()>& end) {
 }
 
 TEST_F(WindowGame, ClosingTheWindowInAGameEndsAtOnceWithStatusZero) {
-    EndsAtOnceWithStatusZero([&] { wintest::Run({PULZAN_CLOSE_BINARY, main_}, Env()); });
+    EndsAtOnceWithStatusZero([&] { wintest::Run({CloseBinary(), main_}, Env()); });
 }
 
 // A logout or a shutdown ends the program as a close of its window does.

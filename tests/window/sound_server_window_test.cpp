@@ -21,8 +21,7 @@ namespace {
 
 using namespace wintest;
 
-class SoundServerWindow : public GameTest,
-                          public ::testing::WithParamInterface<pulse_test::Kind> {
+class SoundServerWindow : public GameTest, public ::testing::WithParamInterface<pulse_test::Kind> {
   protected:
     void SetUp() override {
         GameTest::SetUp();
@@ -69,10 +68,11 @@ TEST_P(SoundServerWindow, AStoppedServerNeverStopsTheWindowAndACloseEndsTheProgr
     EXPECT_TRUE(wintest::Poll([&] { return Title(main) == "Pulzan32 - Pausao"; }))
         << "the pause never showed";
     Key("p");
-    EXPECT_TRUE(wintest::Poll([&] { return Title(main) == "Pulzan32"; })) << "the game never resumed";
+    EXPECT_TRUE(wintest::Poll([&] { return Title(main) == "Pulzan32"; }))
+        << "the game never resumed";
     Key("Left Down");
     // A close ends the program before the server goes on.
-    wintest::Run({PULZAN_CLOSE_BINARY, main}, Env());
+    wintest::Run({wintest::CloseBinary(), main}, Env());
     const std::optional<int> status = wintest::WaitExit(game_.pid, 200);
     server_->Resume();
     ASSERT_TRUE(status.has_value()) << "still running after the close";

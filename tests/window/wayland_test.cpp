@@ -32,7 +32,7 @@ const char kSocket[] = "pulzan-wayland";
 class WaylandGame : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string module = PULZAN_WESTON_SEAT_MODULE;
+        const std::string module = WestonSeatModule();
         const QString plugin =
             QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so";
         if (Which("weston").empty() || Which("weston-screenshooter").empty() || module.empty() ||
@@ -47,7 +47,7 @@ class WaylandGame : public ::testing::Test {
             fs::create_directories(tmp_ + d);
         }
         fs::permissions(tmp_ + "/runtime", fs::perms::owner_all);
-        fs::copy_file(PULZAN32_BINARY, tmp_ + "/app/pulzan32");
+        fs::copy_file(GameBinary(), tmp_ + "/app/pulzan32");
         fifo_ = tmp_ + "/keys";
         ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
 

@@ -23,6 +23,19 @@
 extern char** environ;
 
 namespace wintest {
+
+std::string GameBinary() {
+    return PULZAN32_BINARY;
+}
+std::string GrabBinary() {
+    return PULZAN_GRAB_BINARY;
+}
+std::string CloseBinary() {
+    return PULZAN_CLOSE_BINARY;
+}
+std::string WestonSeatModule() {
+    return PULZAN_WESTON_SEAT_MODULE;
+}
 namespace fs = std::filesystem;
 
 std::string Which(const std::string& name) {
@@ -193,7 +206,7 @@ void GameTest::SetUp() {
         fs::create_directories(d);
     }
     fs::permissions(tmp_ + "/runtime", fs::perms::owner_all);
-    fs::copy_file(PULZAN32_BINARY, appDir_ + "/pulzan32");
+    fs::copy_file(GameBinary(), appDir_ + "/pulzan32");
 
     // Xvfb picks a free display itself and tells its number on descriptor 3.
     int fds[2];
@@ -327,7 +340,7 @@ void GameTest::Focus(const std::string& window) {
 QImage GameTest::Screenshot() {
     const std::string file = tmp_ + "/shot.png";
     std::remove(file.c_str());
-    wintest::Run({PULZAN_GRAB_BINARY, file}, Env());
+    wintest::Run({GrabBinary(), file}, Env());
     QImage img(QString::fromStdString(file));
     return img.convertToFormat(QImage::Format_RGB32);
 }

@@ -26,6 +26,15 @@ inline constexpr char kHideSplash[] =
     "[Pulzan32]\r\nStarting Level=0\r\nFill Lines=False\r\nPlay Sounds=False\r\n"
     "Hide Splash=True\r\n";
 
+// The build's programs the tests run: the game, the screenshot grabber, the
+// close request and weston's test seat ("" when the last two were not built).
+// Only window_support.cpp is compiled with their places, so that the other
+// files compile alike in every clone and a shared compiler cache serves them.
+std::string GameBinary();
+std::string GrabBinary();
+std::string CloseBinary();
+std::string WestonSeatModule();
+
 // The full path of a program found in PATH, or "".
 std::string Which(const std::string& name);
 
