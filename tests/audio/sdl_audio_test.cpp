@@ -296,6 +296,82 @@ TEST_F(SdlAudio, WaveFileIsReadAtItsFirstPlayAndKeptForTheRun) {
     EXPECT_EQ(EndOfLevelRun(later, -6000), 0u);
 }
 
+// A wave file in `format` (1: integer PCM, 3: IEEE float) holding one
+// constant level, `level` of full scale, on every channel.
+void WriteWaveAs(const fs::path& path, int format, int channels, int rate, int bits, double level,
+                 double seconds) {
+    std::string frame;
+    for (int c = 0; c < channels; ++c) {
+        if (format == 3) {
+            const float v = static_cast<float>(level);
+            frame.append(reinterpret_cast<const char*>(&v), sizeof v);
+        } else if (bits == 8) {
+            frame += static_cast<char>(128 + static_cast<int>(level * 128));
+        } else {
+            const auto v = static_cast<std::int16_t>(level * 32768);
+            frame.append(reinterpret_cast<const char*>(&v), sizeof v);
+        }
+    }
+    std::string data;
+    for (int i = 0; i < static_cast<int>(seconds * rate); ++i) {
+        data += frame;
+    }
+    const auto le = [](std::uint32_t v, int n) {
+        std::string b;
+        for (int k = 0; k < n; ++k) {
+            b += static_cast<char>((v >> (8 * k)) & 0xff);
+        }
+        return b;
+    };
+    const auto align = static_cast<std::uint32_t>(channels * bits / 8);
+    WriteFile(path, "RIFF" + le(static_cast<std::uint32_t>(36 + data.size()), 4) + "WAVEfmt " +
+                        le(16, 4) + le(format, 2) + le(channels, 2) + le(rate, 4) +
+                        le(rate * align, 4) + le(align, 2) + le(bits, 2) + "data" +
+                        le(static_cast<std::uint32_t>(data.size()), 4) + data);
+}
+
+// The longest run of samples at a wave file's `level`, as the mix turns it
+// down (within a small tolerance).
+std::size_t LongestLevelRun(const Samples& s, int level) {
+    const int heard = level * host::sdl::kMixLevel / 128;
+    std::size_t run = 0, longest = 0;
+    for (const std::int16_t v : s) {
+        run = std::abs(v - heard) <= 64 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Wave files in formats other than the mix's are converted to it: the level
+// they hold is heard at its own value, for as long as the file lasts.
+TEST_F(SdlAudio, WaveFilesInOtherFormatsAreConverted) {
+    struct Format {
+        const char* name;
+        int format, channels, rate, bits;
+    };
+    const Format formats[] = {
+        {"8-bit mono 11025 Hz", 1, 1, 11025, 8},
+        {"16-bit stereo 48000 Hz", 1, 2, 48000, 16},
+        {"float stereo 44100 Hz", 3, 2, 44100, 32},
+        {"16-bit mono 44100 Hz", 1, 1, 44100, 16},
+    };
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.name);
+        const fs::path wave = dir_ / (std::string(f.name) + ".wav");
+        WriteWaveAs(wave, f.format, f.channels, f.rate, f.bits, 0.25, 0.5);
+        NewOutput();
+        host::sdl::PlayWave(wave.string());
+        std::size_t run = 0;
+        ASSERT_TRUE(WaitFor([&](const Samples& s) {
+            run = LongestLevelRun(s, 8192);
+            return run > 0 && run < s.size() && std::abs(s.back()) <= 64;
+        }));
+        // Half a second of stereo at 44100 Hz, but for the converter's edges.
+        EXPECT_NEAR(static_cast<double>(run), 44100.0, 44100 * 0.03);
+        host::sdl::Shutdown();
+    }
+}
+
 // A FIFO in the place of a wave file is never opened (an open would wait
 // for a writer, for ever): the default sound plays. A watcher opens the
 // FIFO for writing as soon as anything opens it for reading, which tells
