@@ -214,6 +214,7 @@ int Restart(double period) {
         std::fprintf(stderr, "pulzan_music_probe: no sound device\n");
         return 1;
     }
+    const int rate = host::sdl::mixer::kRate;
     host::sdl::SendMusicCommand("open " + kTune);
     std::this_thread::sleep_for(std::chrono::seconds(2));  // loaded, the wave long over
     silences.reserve(100000);
