@@ -80,6 +80,40 @@ void WriteSpacedTune(const fs::path& path) {
     WriteFile(path, b + track);
 }
 
+// A MIDI tune of one second: a loud organ chord of four notes on each of
+// eight channels, all at full velocity and volume, far past full scale.
+void WriteLoudChordTune(const fs::path& path) {
+    const int notes[] = {48, 52, 55, 60};
+    std::string track;
+    const auto event = [&track](std::initializer_list<int> bytes) {
+        for (const int b : bytes) {
+            track += static_cast<char>(b);
+        }
+    };
+    for (int ch = 0; ch < 8; ++ch) {
+        event({0, 0xc0 | ch, 19});       // church organ: it holds its level
+        event({0, 0xb0 | ch, 7, 127});   // volume
+        event({0, 0xb0 | ch, 11, 127});  // expression
+        for (const int n : notes) {
+            event({0, 0x90 | ch, n + ch, 127});
+        }
+    }
+    for (int ch = 0; ch < 8; ++ch) {
+        for (const int n : notes) {
+            if (ch == 0 && n == notes[0]) {
+                event({0x87, 0x40, 0x80 | ch, n + ch, 0});  // 960 ticks: a second later
+            } else {
+                event({0, 0x80 | ch, n + ch, 0});
+            }
+        }
+    }
+    event({0, 0xff, 0x2f, 0});
+    std::string b("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00", 20);
+    b += static_cast<char>(track.size() >> 8);
+    b += static_cast<char>(track.size() & 0xff);
+    WriteFile(path, b + track);
+}
+
 // Where the first audible sample at or after `from` is; the size when none.
 std::size_t FirstAudible(const Samples& s, std::size_t from) {
     while (from < s.size() && std::abs(s[from]) <= 64) {
@@ -790,6 +824,29 @@ TEST_F(SdlAudio, WavesOverTheWholeTuneKeepHeadroom) {
     }
     EXPECT_EQ(full, 0u) << "samples at full scale; the loudest " << loudest;
     EXPECT_GT(loudest, 32768 / 4) << "hardly audible";
+}
+
+// A wave at full scale over a tune far louder than ours: where their sum
+// goes past full scale, the mix holds it there (a clip) rather than
+// wrapping round to the other end of the scale (a crack). Seen as a jump
+// between two samples of a channel that no sound makes.
+TEST_F(SdlAudio, AMixPastFullScaleIsHeldAtFullScale) {
+    const fs::path tune = dir_ / "chord.mid";
+    WriteLoudChordTune(tune);
+    WriteLevelWave(dir_ / "full.wav", 32767, 1.0);
+    host::sdl::SendMusicCommand("open " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
+    ASSERT_TRUE(WaitAudible());
+    host::sdl::PlayWave((dir_ / "full.wav").string());
+    const Samples s = NextSamples(0, 2 * 44100 * 2);
+    ASSERT_FALSE(s.empty());
+    std::size_t full = 0, jumps = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        full += s[i] == INT16_MAX || s[i] == INT16_MIN ? 1 : 0;
+        jumps += i >= 2 && std::abs(s[i] - s[i - 2]) > 40000 ? 1 : 0;
+    }
+    EXPECT_GT(full, 0u) << "the mix never went past full scale";
+    EXPECT_EQ(jumps, 0u);
 }
 
 // Sound files far larger than ours are never read, so the process stays
