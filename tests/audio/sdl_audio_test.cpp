@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The wave and music calls over SDL2_mixer, heard through SDL's disk audio
-// driver: the device writes its raw samples (16 bits, interleaved) into a
-// file, at about the pace of real playback. Each test waits for what it
-// expects to appear in that file, with a generous bound after which it gives
-// up; nothing is asserted on how long anything takes.
+// The wave and music calls through the game's own mixer, heard through
+// SDL's disk audio driver: the device writes its raw samples (16 bits,
+// interleaved) into a file, at about the pace of real playback. Each test
+// waits for what it expects to appear in that file, with a generous bound
+// after which it gives up; nothing is asserted on how long anything takes.
 
 #include <gtest/gtest.h>
 
@@ -583,16 +583,15 @@ TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
     host::sdl::SendMusicCommand("open " + tune.string());
     host::sdl::SendMusicCommand("play " + tune.string());
     ASSERT_TRUE(WaitAudible());
-    // Ended: the device rests once the note has faded out (the synthesiser
-    // lets it ring for a few seconds before the tune counts as ended).
+    // Ended: the device rests once the tune's player has ended.
     ASSERT_TRUE(Eventually([] { return !SdlAudioThreadRuns(); }));
     NewOutput();
     host::sdl::SendMusicCommand("play " + tune.string());
     EXPECT_TRUE(WaitAudible());
 }
 
-// After its last note the synthesizer counts the tune as playing for a while
-// yet; the game's play at its end starts it again instead of being lost.
+// The game's play once the tune has been heard to its end starts it again
+// instead of being lost.
 TEST_F(SdlAudio, PlayAtTheTunesEndStartsItAgain) {
     const fs::path tune = dir_ / "short.mid";
     WriteShortTune(tune);
@@ -861,7 +860,7 @@ TEST_F(SdlAudio, HugeSoundFilesAreNotRead) {
 }
 
 TEST_F(SdlAudio, MissingSoundLibraryGivesSilenceQuietly) {
-    // Not there at all, or there but without SDL_mixer's functions.
+    // Not there at all, or there but without SDL's functions.
     for (const char* soname : {"libpulzan-no-such-library.so.0", "libm.so.6"}) {
         SCOPED_TRACE(soname);
         NewOutput();
