@@ -7,12 +7,12 @@
 # shellcheck shell=bash
 
 # What building and playing the game need; ./play installs these alone.
-# libfluidsynth-dev gives the types of FluidSynth, which SDL2_mixer loads at
-# run time (some releases' libsdl2-mixer-dev no longer bring it in).
+# libsdl2-dev and libfluidsynth-dev give the types of SDL2 and FluidSynth,
+# which the game loads at run time, and bring their libraries.
 PULZAN_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-wayland
-    libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont fonts-freefont-ttf
+    libsdl2-dev libfluidsynth-dev timgm6mb-soundfont fonts-freefont-ttf
 )
 
 # What ./test adds: the test frameworks, the X and Wayland servers the window

@@ -4,6 +4,7 @@
 
 #include "host/sdl/audio.h"
 
+#include "host/sdl/mixer.h"
 #include "host/sdl/platform_thread.h"
 #include "host/sdl/sdl_library.h"
 #include "host/sdl/sdl_library_testing.h"
@@ -43,8 +44,9 @@ namespace host::sdl {
 namespace {
 
 // Everything below runs on the platform thread (platform_thread.h), the
-// one thread that calls SDL and SDL_mixer: the calls of the window thread
-// only post the work there and return. The sound libraries are loaded and
+// one thread that calls SDL and sets the mixer (mixer.h) going: the calls
+// of the window thread only post the work there and return. SDL's audio
+// thread only pulls the mix through the device's callback. The sound libraries are loaded and
 // the device is opened at the first sound that is really played, so a
 // player who keeps sounds off never loads or starts the audio system; the
 // program holds that back until its first frame is on the screen, so that
@@ -58,8 +60,8 @@ namespace {
 // Once open, the device rests (is closed) when nothing has played for a
 // short while, so that its thread does not wake dozens of times a second
 // for silence; the next sound opens it again, which takes a few
-// milliseconds, within the 25 ms in which a sound should start. The mixer
-// tells when a sound or the tune has finished; the platform thread wakes
+// milliseconds, within the 25 ms in which a sound should start. The
+// device's callback tells when a sound or the tune has finished; the platform thread wakes
 // for that, for a task, or for a moment it has computed (the hold's end,
 // the font's warm-up, the tune's end, a wave's follow-up, the rest), and
 // never to look around.
@@ -81,10 +83,12 @@ constexpr std::chrono::milliseconds kWaveFollowedFor{150};
 // A failed opening is tried again at the first sound asked for this long
 // after it, not sooner.
 constexpr std::chrono::milliseconds kRetryAfterFailure{1000};
-// The sound font is brought in this long after the device first opened:
-// after the start-up sound, once the window is up and drawn, and long before
-// a player has reached for the first game's key. Loading it with the device
-// would double the program's memory and hold a core while it starts.
+// The synthesizer and its sound font are brought in this long after the
+// device first opened: after the start-up sound, once the window is up and
+// drawn, and long before a player has reached for the first game's key, so
+// that the tune's first play does not wait for the font. Loading it with
+// the device would double the program's memory and hold a core while it
+// starts.
 constexpr std::chrono::milliseconds kSettleBeforeFont{1000};
 // A window that is never drawn (started minimized, say) does not keep the
 // sound held for longer than this.
@@ -104,13 +108,12 @@ using Clock = platform::Clock;
 struct Sound {
     Device device = Device::Closed;
     const sdl::Library* lib = nullptr;  // the loaded functions, once the device first opened
-    bool audioUp = false;               // SDL's audio started, and the mixer with it
-    bool mixerUp = false;               // the mixer started once: Mix_Quit at the end
-    // The device SDL opened for the mixer, found once it is open; 0 when not
-    // known. SDL tells through it when the device is lost.
+    bool audioUp = false;               // SDL's audio started
+    // The device SDL opened with the mixer's callback; 0 when none. SDL tells
+    // through it when the device is lost.
     SDL_AudioDeviceID deviceId = 0;
-    // The mixer's count of buffers filled (Mixed) when last looked at, and
-    // when it last changed.
+    // The mixer's count of buffers filled (mixer::Filled) when last looked
+    // at, and when it last changed.
     unsigned mixedSeen = 0;
     Clock::time_point mixedSeenAt;
     // Whether the device may stall for good: any but SDL's file and silent
@@ -131,29 +134,21 @@ struct Sound {
     // gave, so that a landing does not wait for the disk and the decoder: the
     // same name gives the same sound for the whole run. Null: a file that
     // could not be played, which gives the default sound.
-    std::map<std::string, Mix_Chunk*> waves;
-    Mix_Chunk* fallback = nullptr;  // the default sound, built at first need
-    // The tune, loaded once and kept for the run: a close stops it, and the
-    // next game's open finds it loaded.
-    Mix_Music* tune = nullptr;
+    std::map<std::string, std::unique_ptr<mixer::Wave>> waves;
+    std::unique_ptr<mixer::Wave> fallback;  // the default sound, built at first need
+    // The tune, read once and kept for the run as its file's bytes, which
+    // each play hands to the synthesizer's player: a close stops it, and
+    // the next game's open finds it loaded.
+    std::unique_ptr<std::string> tune;
     std::string tuneName;  // the path as the open command gave it
-    // The file's bytes the tune was loaded from, kept for as long as the
-    // tune: a decoder may read from them while it plays.
-    std::unique_ptr<std::string> tuneBytes;
-    // How long the tune plays, from its file (negative when unknown), and
-    // when it was last started: the synthesizer goes on counting it as
-    // playing for two seconds after its last note.
+    // How long the tune plays, from its file, and when it was last started.
     double tuneSeconds = -1;
     Clock::time_point tuneStarted;
     bool replayAtEnd = false;  // a play came in the tune's second half: again at its end
     std::string wanted;        // the tune the last open or play named, loaded or not
-    // A silent tune loaded a while after the device first opens, unless a
-    // tune has been asked for by then: it brings the sound font into memory
-    // (FluidSynth keeps the samples for the next synthesizer that loads the
-    // font), so that the tune's own load takes less. Freed once the tune is
-    // loaded.
-    Mix_Music* warmUp = nullptr;
-    bool warmedUp = false;
+    // The synthesizer and its sound font are brought in a while after the
+    // device first opens (kSettleBeforeFont), unless a tune has been asked
+    // for by then.
     Clock::time_point warmUpDue;
     bool playWanted = false;         // a play waits for the tune's load
     std::set<std::string> unusable;  // tunes that failed to load: not read again
@@ -189,7 +184,6 @@ std::chrono::milliseconds RetryAfterFailure() {
     return std::chrono::milliseconds(retryAfterFailureMs.load());
 }
 
-constexpr int kChannel = 0;  // waves share one channel: the next cuts off the last
 // The game plays seven wave files; a caller with more names than this starts
 // the store afresh rather than growing it without end.
 constexpr std::size_t kMaxWaves = 32;
@@ -225,22 +219,46 @@ bool ReadSoundFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 
-// A file's bytes for the mixer to read; they must outlive what it makes of
-// them while it reads.
-SDL_RWops* InMemory(const std::string& bytes) {
-    return sound.lib->SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+// A wave file's bytes decoded by SDL and converted to the mix's format
+// (mixer.h); null when SDL cannot read them.
+std::unique_ptr<mixer::Wave> Decode(const std::string& bytes) {
+    const sdl::Library& lib = *sound.lib;
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* in = lib.SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (in == nullptr || lib.SDL_LoadWAV_RW(in, 1, &spec, &data, &length) == nullptr) {
+        return nullptr;
+    }
+    SDL_AudioCVT cvt{};
+    std::unique_ptr<mixer::Wave> wave;
+    if (lib.SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2,
+                              mixer::kRate) >= 0) {
+        // SDL converts in place, in a buffer len_mult times the input.
+        std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
+                                  static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+        std::memcpy(buffer.data(), data, length);
+        cvt.buf = buffer.data();
+        cvt.len = static_cast<int>(length);
+        if (cvt.needed == 0 || lib.SDL_ConvertAudio(&cvt) == 0) {
+            const auto bytesOut = static_cast<std::size_t>(cvt.needed != 0 ? cvt.len_cvt : cvt.len);
+            wave = std::make_unique<mixer::Wave>(bytesOut / 4 * 2);
+            std::memcpy(wave->data(), buffer.data(), wave->size() * sizeof(std::int16_t));
+        }
+    }
+    lib.SDL_FreeWAV(data);
+    return wave;
 }
 
 // FluidSynth needs a General MIDI sound font: the Debian one when it is there,
-// else whatever the system offers in the same place. Without one the tune is
-// silent and everything else goes on.
-void ChooseSoundFont(const sdl::Library& lib) {
+// else whatever the system offers in the same place. Empty without one: the
+// tune is then silent and everything else goes on.
+std::string ChooseSoundFont() {
     namespace fs = std::filesystem;
     const fs::path dir = kSoundFontDir;
     for (const char* name : {"TimGM6mb.sf2", "default-GM.sf2"}) {
         if (IsFile((dir / name).string())) {
-            lib.Mix_SetSoundFonts((dir / name).string().c_str());
-            return;
+            return (dir / name).string();
         }
     }
     std::error_code ec;
@@ -250,10 +268,8 @@ void ChooseSoundFont(const sdl::Library& lib) {
             found.push_back(it->path().string());
         }
     }
-    if (!found.empty()) {
-        std::sort(found.begin(), found.end());
-        lib.Mix_SetSoundFonts(found.front().c_str());
-    }
+    std::sort(found.begin(), found.end());
+    return found.empty() ? std::string() : found.front();
 }
 
 // The device takes the mix in buffers of this many frames: 23 ms at 44.1 kHz.
@@ -264,32 +280,21 @@ void ChooseSoundFont(const sdl::Library& lib) {
 // machine; at this size a sound starts well within 25 ms.
 constexpr int kBufferFrames = 1024;
 
-// The waves and the tune are mixed at kMixLevel (audio.h), not at full
-// level: the loudest wave peaks at 0.8 of full scale and the tune's loudest
-// bar at 0.63, which at full level add up past full scale and clip (a
-// click). Both are turned down alike, so that a player hears the same
-// balance, to 5/8: at most 0.9 of full scale together.
-
 void Review();
 
-// Buffers the mixer has filled since the device opened: counted on SDL's
-// audio thread, read on the platform thread.
-std::atomic<unsigned> mixed{0};
-void CountBuffer(int, void*, int, void*) {
-    mixed.fetch_add(1, std::memory_order_relaxed);
-}
-
-// A wave or the tune has finished: told by the mixer on SDL's audio thread,
-// which may call nothing of the mixer's, so it only posts the news here.
+// A wave or the tune has finished: told by the device's callback.
 void Finished() {
     sound.lastBusy = Clock::now();
     Review();
 }
-void ChannelFinished(int) {
-    platform::Post(Finished);
-}
-void MusicFinished() {
-    platform::Post(Finished);
+
+// SDL's audio thread asks for the next buffer: the mixer fills it, and the
+// news of a sound that ended in it is posted to the platform thread.
+void PullMix(void*, Uint8* stream, int bytes) {
+    mixer::Fill(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+    if (mixer::TakeFinished()) {
+        platform::Post(Finished);
+    }
 }
 
 // Asks for the device to be opened, or woken from its rest, unless it is
@@ -374,19 +379,6 @@ void ChooseDriverOrder(const sdl::Library& lib) {
     }
 }
 
-// SDL numbers its open devices from 1, and reports any other number as
-// stopped; the mixer's device is the one that plays once it has opened.
-// No other code here opens one.
-SDL_AudioDeviceID FindDevice(const sdl::Library& lib) {
-    constexpr SDL_AudioDeviceID kMostDevices = 16;
-    for (SDL_AudioDeviceID id = 1; id <= kMostDevices; ++id) {
-        if (lib.SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
-            return id;
-        }
-    }
-    return 0;
-}
-
 // Loads the libraries and starts SDL's audio the first time, and opens the
 // device. Leaves `lib` set once they are loaded and `audioUp` once SDL's
 // audio has started, whether or not the device opened.
@@ -409,30 +401,26 @@ bool StartDevice() {
             return false;
         }
     }
-    // Closing the device forgets the sound font; it is given again each time.
-    ChooseSoundFont(lib);
-    if (lib.Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+    SDL_AudioSpec want{};
+    want.freq = mixer::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = PullMix;
+    // The mix's format whatever the device takes: SDL converts if need be.
+    sound.deviceId = lib.SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (sound.deviceId == 0) {
         // SDL's audio is stopped too, so that the next try starts it afresh
         // and finds a sound server that has come up since.
         lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
         sound.audioUp = false;
         return false;
     }
-    if (first) {
-        lib.Mix_Init(MIX_INIT_MID);
-        sound.audioUp = sound.mixerUp = true;
-    }
-    lib.Mix_AllocateChannels(1);
-    // The mixer sets both levels to full at each open.
-    lib.Mix_Volume(-1, kMixLevel);
-    lib.Mix_VolumeMusic(kMixLevel);
-    lib.Mix_ChannelFinished(ChannelFinished);
-    lib.Mix_HookMusicFinished(MusicFinished);
-    sound.deviceId = FindDevice(lib);
-    mixed = 0;
+    sound.audioUp = true;
+    mixer::ResetCount();
     sound.mixedSeen = 0;
     sound.mixedSeenAt = Clock::now();
-    lib.Mix_RegisterEffect(MIX_CHANNEL_POST, CountBuffer, nullptr, nullptr);
+    lib.SDL_PauseAudioDevice(sound.deviceId, 0);
     const char* driver = lib.SDL_GetCurrentAudioDriver();
     const std::string_view name = driver != nullptr ? driver : "";
     sound.mayStall = name != "disk" && name != "dummy";
@@ -445,16 +433,16 @@ bool StartDevice() {
 // for buffers, and SDL's audio with it, whose connection to the sound
 // server is gone: the server was killed or restarted, or the device
 // unplugged. (SDL's PulseAudio driver reports the loss; its PipeWire driver
-// only stops asking.) The mixer, no longer fed, would
-// count what it played as playing for ever, so the device would never
-// rest nor open again. The next sound starts SDL's audio afresh and opens
-// a new device; the tune, if it was on, starts again once it is open.
+// only stops asking.) The mixer, no longer pulled, would count what it
+// played as playing for ever, so the device would never rest nor open
+// again. The next sound starts SDL's audio afresh and opens a new device;
+// the tune, if it was on, starts again once it is open.
 void DropLostDevice() {
     const sdl::Library& lib = *sound.lib;
-    const bool tuneOn = lib.Mix_PlayingMusic() != 0;
-    lib.Mix_HaltChannel(-1);
-    lib.Mix_HaltMusic();
-    lib.Mix_CloseAudio();
+    const bool tuneOn = mixer::TunePlaying();
+    mixer::StopWave();
+    mixer::StopTune();
+    lib.SDL_CloseAudioDevice(sound.deviceId);
     lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sound.audioUp = false;
     sound.deviceId = 0;
@@ -475,13 +463,12 @@ void CheckDevice() {
         return;
     }
     const auto now = Clock::now();
-    const unsigned count = mixed.load(std::memory_order_relaxed);
+    const unsigned count = mixer::Filled();
     if (count != sound.mixedSeen) {
         sound.mixedSeen = count;
         sound.mixedSeenAt = now;
     }
-    if ((sound.deviceId != 0 &&
-         sound.lib->SDL_GetAudioDeviceStatus(sound.deviceId) == SDL_AUDIO_STOPPED) ||
+    if (sound.lib->SDL_GetAudioDeviceStatus(sound.deviceId) == SDL_AUDIO_STOPPED ||
         (sound.mayStall && now - sound.mixedSeenAt >= kStalledAfter)) {
         DropLostDevice();
     }
@@ -491,9 +478,9 @@ void CheckDevice() {
 // stay: the device opens again with the same format, which they were made
 // for.
 void RestDevice() {
-    sound.lib->Mix_HaltChannel(-1);
-    sound.lib->Mix_HaltMusic();
-    sound.lib->Mix_CloseAudio();
+    mixer::StopWave();
+    mixer::StopTune();
+    sound.lib->SDL_CloseAudioDevice(sound.deviceId);
     sound.device = Device::Resting;
     sound.deviceId = 0;
     sound.replayAtEnd = false;
@@ -502,9 +489,9 @@ void RestDevice() {
 
 // The default sound, for a wave file that cannot be played: two short soft
 // notes falling a fourth, made here as a wave file in memory.
-Mix_Chunk* Fallback() {
+const mixer::Wave* Fallback() {
     if (sound.fallback != nullptr) {
-        return sound.fallback;
+        return sound.fallback.get();
     }
     constexpr int kRate = 22050;
     constexpr double kPi = 3.14159265358979323846;
@@ -526,17 +513,13 @@ Mix_Chunk* Fallback() {
         }
     }
     const std::string wav = host::WaveFile(mix, kRate);
-    sound.fallback = sound.lib->Mix_LoadWAV_RW(InMemory(wav), 1);
-    return sound.fallback;
+    sound.fallback = Decode(wav);
+    return sound.fallback.get();
 }
 
-// Frees every kept wave; the channel must be halted.
+// Frees every kept wave, stopping the one that plays.
 void ForgetWaves() {
-    for (auto& [path, chunk] : sound.waves) {
-        if (chunk != nullptr) {
-            sound.lib->Mix_FreeChunk(chunk);
-        }
-    }
+    mixer::StopWave();
     sound.waves.clear();
 }
 
@@ -544,18 +527,16 @@ void ForgetWaves() {
 // a file that cannot be played. Only a regular file within the bound is
 // opened: a FIFO in its place would block until somebody wrote to it, and a
 // huge file would be read whole.
-Mix_Chunk* Wave(const std::string& path) {
+const mixer::Wave* Wave(const std::string& path) {
     auto it = sound.waves.find(path);
     if (it == sound.waves.end()) {
         if (sound.waves.size() >= kMaxWaves) {
             ForgetWaves();
         }
         std::string bytes;
-        Mix_Chunk* chunk =
-            ReadSoundFile(path, bytes) ? sound.lib->Mix_LoadWAV_RW(InMemory(bytes), 1) : nullptr;
-        it = sound.waves.emplace(path, chunk).first;
+        it = sound.waves.emplace(path, ReadSoundFile(path, bytes) ? Decode(bytes) : nullptr).first;
     }
-    return it->second != nullptr ? it->second : Fallback();
+    return it->second != nullptr ? it->second.get() : Fallback();
 }
 
 // True when a tune the game named is still to be loaded.
@@ -564,28 +545,25 @@ bool TuneToLoad() {
            sound.unusable.count(sound.wanted) == 0;
 }
 
-// The smallest MIDI tune: one track that ends at once.
-constexpr unsigned char kSilentTune[] = {
-    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0,    0,    1, 1, 0xe0,  // one track, 480 ticks a quarter
-    'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xff, 0x2f, 0};          // its end, at once
-
-void FreeWarmUp() {
-    if (sound.warmUp != nullptr) {
-        sound.lib->Mix_FreeMusic(sound.warmUp);
-        sound.warmUp = nullptr;
+// Brings the synthesizer and its sound font in, once a run; the font's
+// load leaves memory that is free but still held by the allocator, given
+// back here so that what a player's game keeps does not depend on when the
+// font came in.
+void StartSynth() {
+    if (!mixer::HasSynth() && mixer::StartSynth(*sound.lib, ChooseSoundFont())) {
+        malloc_trim(0);
     }
 }
 
-// Starts a wave on its channel, cutting off the one before; the device is
-// open.
+// Starts a wave, cutting off the one before; the device is open.
 void StartWave(const std::string& path) {
-    sound.lib->Mix_HaltChannel(kChannel);
-    Mix_Chunk* chunk = Wave(path);
-    if (chunk != nullptr) {
-        sound.lib->Mix_PlayChannelTimed(kChannel, chunk, 0, -1);
+    mixer::StopWave();
+    const mixer::Wave* wave = Wave(path);
+    if (wave != nullptr) {
+        mixer::PlayWave(wave);
         sound.lastBusy = Clock::now();
         sound.lastWave = path;
-        sound.mixedAtWave = mixed.load(std::memory_order_relaxed);
+        sound.mixedAtWave = mixer::Filled();
         sound.waveFollowedUntil = sound.lastBusy + kWaveFollowedFor;
         sound.followWave = sound.mayStall;
     }
@@ -593,7 +571,7 @@ void StartWave(const std::string& path) {
 
 // Starts the loaded tune from its beginning; the device is open.
 void StartTuneNow() {
-    sound.lib->Mix_PlayMusic(sound.tune, 0);
+    mixer::StartTune(*sound.tune);
     sound.tuneStarted = sound.lastBusy = Clock::now();
     sound.replayAtEnd = false;
 }
@@ -608,12 +586,11 @@ Clock::time_point TuneEnd() {
 // each time it has played its length by a clock of its own, which may run
 // ahead of the tune by however long the tune took to start. So a play in
 // the second half of the tune starts it again at its end, seamlessly; a
-// play after its length (while the synthesizer lets its last notes ring)
-// starts it at once; a play in its first half is the one that started it,
-// and changes nothing.
+// play after its length starts it at once; a play in its first half is the
+// one that started it, and changes nothing.
 void PlayTune() {
     const auto now = Clock::now();
-    if (sound.lib->Mix_PlayingMusic() == 0) {
+    if (!mixer::TunePlaying()) {
         StartTuneNow();
         return;
     }
@@ -661,39 +638,28 @@ void OpenDevice() {
 }
 
 // Loads the tune the game named, from one read of its file: the synthesizer
-// loads these bytes, and the tune's length is read from the same ones.
+// plays these bytes, and the tune's length is read from the same ones. A
+// file that is not a MIDI file that can be read to its end is not played.
 void LoadTune() {
     const std::string name = sound.wanted;
     auto bytes = std::make_unique<std::string>();
-    Mix_Music* tune =
-        ReadSoundFile(name, *bytes) ? sound.lib->Mix_LoadMUS_RW(InMemory(*bytes), 1) : nullptr;
-    if (tune == nullptr) {
+    const double seconds = ReadSoundFile(name, *bytes) ? TuneSeconds(*bytes) : -1;
+    StartSynth();
+    if (seconds < 0 || !mixer::HasSynth()) {
         sound.unusable.insert(name);
         sound.playWanted = false;
         return;
     }
-    if (sound.tune != nullptr) {
-        sound.lib->Mix_HaltMusic();
-        sound.lib->Mix_FreeMusic(sound.tune);
-    }
-    sound.tune = tune;
-    sound.tuneSeconds = TuneSeconds(*bytes);
-    sound.tuneBytes = std::move(bytes);
+    mixer::StopTune();
+    sound.tune = std::move(bytes);
+    sound.tuneSeconds = seconds;
     sound.tuneName = name;
-    sound.warmedUp = true;  // the tune has brought the font in
-    FreeWarmUp();
-    // Loading the font leaves memory that is free but still held by the
-    // allocator, between blocks the tune keeps; how much depends on whether
-    // the warm-up or the tune brought the font in. Given back here, once a
-    // run, so that the memory a player's game keeps does not depend on when
-    // the game started.
-    malloc_trim(0);
     PlayWantedTune();
 }
 
 // Whether a wave or the tune sounds; the device is open.
 bool Playing() {
-    return sound.lib->Mix_Playing(-1) != 0 || sound.lib->Mix_PlayingMusic() != 0;
+    return mixer::WavePlaying() || mixer::TunePlaying();
 }
 
 // Sets the alarm for the next moment that asks for something, if any.
@@ -712,7 +678,7 @@ void Schedule() {
             next = t;
         }
     };
-    if (!sound.warmedUp && sound.tune == nullptr) {
+    if (sound.tune == nullptr && !mixer::HasSynth()) {
         consider(sound.warmUpDue);
     }
     if (sound.replayAtEnd) {
@@ -741,7 +707,7 @@ void Review() {
     if (sound.device == Device::Open && sound.followWave &&
         Clock::now() >= sound.waveFollowedUntil) {
         sound.followWave = false;
-        if (mixed.load(std::memory_order_relaxed) != sound.mixedAtWave) {
+        if (mixer::Filled() != sound.mixedAtWave) {
             sound.waveAgain = false;
         } else if (!sound.waveAgain) {
             const std::string wave = sound.lastWave;
@@ -765,14 +731,12 @@ void Review() {
     if (sound.device == Device::Open && TuneToLoad()) {
         LoadTune();
     }
-    if (sound.device == Device::Open && !sound.warmedUp && sound.tune == nullptr &&
+    if (sound.device == Device::Open && sound.tune == nullptr && !mixer::HasSynth() &&
         Clock::now() >= sound.warmUpDue) {
-        sound.warmedUp = true;
-        sound.warmUp = sound.lib->Mix_LoadMUS_RW(
-            sound.lib->SDL_RWFromConstMem(kSilentTune, sizeof kSilentTune), 1);
+        StartSynth();
     }
     if (sound.device == Device::Open && sound.replayAtEnd && sound.tune != nullptr &&
-        (sound.lib->Mix_PlayingMusic() == 0 || Clock::now() >= TuneEnd())) {
+        (!mixer::TunePlaying() || Clock::now() >= TuneEnd())) {
         StartTuneNow();
     }
     if (sound.device == Device::Open && !Playing() &&
@@ -834,7 +798,7 @@ void MusicCommand(const std::string& word, const std::string& name) {
         }
         if (sound.tune != nullptr && sound.tuneName == name && sound.device == Device::Open) {
             sound.replayAtEnd = false;
-            sound.lib->Mix_HaltMusic();
+            mixer::StopTune();
         }
     }
 }
@@ -842,26 +806,12 @@ void MusicCommand(const std::string& word, const std::string& name) {
 // Frees everything, closes the device and SDL's audio, and forgets all
 // (the rest's test setting apart); the next sound starts afresh.
 void TearDown() {
-    if (sound.mixerUp) {
+    if (sound.lib != nullptr) {
         const sdl::Library& lib = *sound.lib;
-        lib.Mix_ChannelFinished(nullptr);
-        lib.Mix_HookMusicFinished(nullptr);
         if (sound.device == Device::Open) {
-            lib.Mix_HaltChannel(-1);
-            lib.Mix_HaltMusic();
+            lib.SDL_CloseAudioDevice(sound.deviceId);
         }
-        if (sound.tune != nullptr) {
-            lib.Mix_FreeMusic(sound.tune);
-        }
-        FreeWarmUp();
-        ForgetWaves();
-        if (sound.fallback != nullptr) {
-            lib.Mix_FreeChunk(sound.fallback);
-        }
-        if (sound.device == Device::Open) {
-            lib.Mix_CloseAudio();
-        }
-        lib.Mix_Quit();
+        mixer::Reset();
         if (sound.audioUp) {
             lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }

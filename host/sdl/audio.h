@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Real sound for the game over SDL2_mixer: the wave call and the music
-// command strings, as free functions and as the platform's audio. Qt-free.
+// Real sound for the game, mixed by the game's own mixer (mixer.h) and
+// played through an SDL audio device: the wave call and the music command
+// strings, as free functions and as the platform's audio. Qt-free.
 // Each call only posts its work to the platform thread (platform_thread.h),
 // which alone calls the sound libraries, and returns at once: reading and
 // decoding the files, loading the libraries, opening and closing the device
@@ -17,12 +18,9 @@
 #include <string>
 
 #include "host/audio.h"
+#include "host/sdl/mixer.h"
 
 namespace host::sdl {
-
-// The level the waves and the tune are mixed at, out of the mixer's full
-// 128: a wave's samples sound at 80/128 of their value in its file.
-inline constexpr int kMixLevel = 80;
 
 // The wave call: starts the wave file at once and returns; a sound still
 // playing is cut off by the next one (one channel).

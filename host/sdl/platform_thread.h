@@ -2,12 +2,14 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The platform thread: the one owner of SDL and SDL_mixer. Qt-free.
+// The platform thread: the one owner of SDL and of the mixer's settings.
+// Qt-free.
 //
 // The threading rule, for the sound and the pads alike: every call into SDL
-// and SDL_mixer, from loading the library to the last SDL_QuitSubSystem,
-// hints, device open and close, mixer calls, mappings, pads opened and
-// closed, runs on this thread, as a task posted here. Any other thread (the
+// and FluidSynth, from loading the libraries to the last SDL_QuitSubSystem,
+// hints, device open and close, what the mixer plays, mappings, pads opened
+// and closed, runs on this thread, as a task posted here; only the mixer's
+// Fill runs on SDL's audio thread (mixer.h). Any other thread (the
 // window's) only posts tasks and reads what the tasks publish under locks of
 // their own that are never held across a call into a library. The queue's
 // lock is held only to add or take a task. So a device, a sound server or a
@@ -24,7 +26,7 @@ using Task = std::function<void()>;
 
 // Runs `task` on the platform thread after every task posted before it,
 // starting the thread at first need. Returns at once, from any thread; the
-// mixer's callbacks, on SDL's audio thread, post too.
+// device's callback, on SDL's audio thread, posts too.
 void Post(Task task);
 
 // Whoever asks the platform thread to wake at a moment it has computed:

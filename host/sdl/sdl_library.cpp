@@ -16,13 +16,14 @@
 namespace host::sdl {
 namespace {
 
-constexpr char kMixer[] = "libSDL2_mixer-2.0.so.0";
 constexpr char kSdl[] = "libSDL2-2.0.so.0";
 constexpr char kFluidSynth[] = "libfluidsynth.so.3";
 constexpr char kAlsa[] = "libasound.so.2";
 constexpr char kOpenMp[] = "libgomp.so.1";
 
-std::string mixerName = kMixer;
+// The libraries the sound's next load tries (SetSoundLibraryForTesting).
+std::string soundSdlName = kSdl;
+std::string soundFluidName = kFluidSynth;
 Library library;
 bool loaded = false;
 std::string sdlName = kSdl;
@@ -69,17 +70,15 @@ static_assert(std::is_same_v<AlsaSetHandler, decltype(&::snd_lib_error_set_handl
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // Sound errors are ignored, and they are kept off the terminal as well: the
-// libraries below SDL print their own (ALSA when there is no sound card,
-// FluidSynth for a damaged tune). SDL_mixer has brought them in by now; a
-// library that is not there has nothing to quiet. Their handles stay open,
-// like SDL_mixer's.
-void QuietLibraries() {
-    if (void* fluid = dlopen(kFluidSynth, RTLD_NOW | RTLD_LOCAL)) {
-        if (auto set = Find<decltype(&::fluid_set_log_function)>(fluid, "fluid_set_log_function")) {
-            for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
-                set(
-                    level, [](int, const char*, void*) {}, nullptr);
-            }
+// libraries print their own (ALSA when there is no sound card, FluidSynth
+// for a damaged tune or a missing instrument). FluidSynth has brought ALSA
+// in by now; a library that is not there has nothing to quiet. Their
+// handles stay open.
+void QuietLibraries(const Library& lib) {
+    if (lib.hasFluid) {
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+            lib.fluid.fluid_set_log_function(
+                level, [](int, const char*, void*) {}, nullptr);
         }
     }
     if (void* alsa = dlopen(kAlsa, RTLD_NOW | RTLD_LOCAL)) {
@@ -116,10 +115,11 @@ const Library* Load() {
         return &library;
     }
     Library found;
-    if (Open(mixerName, found) == nullptr) {
+    if (Open(soundSdlName, found) == nullptr) {
         return nullptr;
     }
-    QuietLibraries();
+    found.hasFluid = Open(soundFluidName, found.fluid) != nullptr;
+    QuietLibraries(found);
     OneOpenMpThread();
     library = found;
     loaded = true;
@@ -143,8 +143,9 @@ const PadLibrary* LoadPadLibrary() {
     return &padLibrary;
 }
 
-void SetMixerLibraryForTesting(const char* soname) {
-    mixerName = soname != nullptr ? soname : kMixer;
+void SetSoundLibraryForTesting(const char* soname) {
+    soundSdlName = soname != nullptr ? soname : kSdl;
+    soundFluidName = soname != nullptr ? soname : kFluidSynth;
 }
 
 void SetPadLibraryForTesting(const char* soname) {

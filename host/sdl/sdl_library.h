@@ -2,18 +2,18 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// SDL's libraries loaded at run time, each only once it is needed: SDL2_mixer
-// (and SDL2 below it) at the first sound that is really played, so that a
-// player who keeps sounds off never loads them and the program starts
-// without them and their own dependencies (FluidSynth, ALSA and many more);
-// SDL2 alone for the gamepads, once a pad may be there. Both then share the
-// one SDL2 and its subsystems. The SDL headers give only the types and
+// SDL's libraries loaded at run time, each only once it is needed: SDL2 and
+// FluidSynth for the sound at the first sound that is really played, so
+// that a player who keeps sounds off never loads them and the program starts
+// without them and their own dependencies (ALSA and many more); SDL2 alone
+// for the gamepads, once a pad may be there. Both then share the one SDL2
+// and its subsystems. The SDL and FluidSynth headers give only the types and
 // constants here. Loaded and called on the platform thread alone
-// (platform_thread.h).
+// (platform_thread.h), but for the mixer's Fill (mixer.h).
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <fluidsynth.h>
 
 #include "host/sdl/sdl_library_testing.h"
 
@@ -26,36 +26,40 @@ namespace host::sdl {
     X(SDL_QuitSubSystem)               \
     X(SDL_RWFromConstMem)
 
-// Every SDL and SDL_mixer function the sound code calls. Sound files are
-// read by the sound code itself and handed over in memory. Mix_PlayChannel
-// is a macro in older SDL_mixer versions, so the function it stands for,
-// Mix_PlayChannelTimed, is used instead.
+// Every SDL function the sound code calls: to open the device with the
+// mixer's callback, and to decode and convert wave files, which the sound
+// code reads itself and hands over in memory.
 #define PULZAN_SDL_FUNCTIONS(X)    \
     PULZAN_SDL_SHARED_FUNCTIONS(X) \
     X(SDL_TLSCleanup)              \
-    X(Mix_Init)                    \
-    X(Mix_Quit)                    \
-    X(Mix_OpenAudio)               \
-    X(Mix_CloseAudio)              \
-    X(Mix_AllocateChannels)        \
-    X(Mix_Volume)                  \
-    X(Mix_SetSoundFonts)           \
-    X(Mix_LoadWAV_RW)              \
-    X(Mix_FreeChunk)               \
-    X(Mix_PlayChannelTimed)        \
-    X(Mix_HaltChannel)             \
-    X(Mix_ChannelFinished)         \
-    X(Mix_Playing)                 \
-    X(Mix_LoadMUS_RW)              \
-    X(Mix_FreeMusic)               \
-    X(Mix_PlayMusic)               \
-    X(Mix_HaltMusic)               \
-    X(Mix_HookMusicFinished)       \
-    X(Mix_PlayingMusic)            \
-    X(Mix_VolumeMusic)             \
+    X(SDL_OpenAudioDevice)         \
+    X(SDL_PauseAudioDevice)        \
+    X(SDL_CloseAudioDevice)        \
     X(SDL_GetAudioDeviceStatus)    \
     X(SDL_GetCurrentAudioDriver)   \
-    X(Mix_RegisterEffect)
+    X(SDL_LoadWAV_RW)              \
+    X(SDL_FreeWAV)                 \
+    X(SDL_BuildAudioCVT)           \
+    X(SDL_ConvertAudio)
+
+// Every FluidSynth function the mixer calls, to render the tune.
+#define PULZAN_FLUID_FUNCTIONS(X)         \
+    X(fluid_set_log_function)             \
+    X(new_fluid_settings)                 \
+    X(delete_fluid_settings)              \
+    X(fluid_settings_setstr)              \
+    X(fluid_settings_setnum)              \
+    X(new_fluid_synth)                    \
+    X(delete_fluid_synth)                 \
+    X(fluid_synth_sfload)                 \
+    X(fluid_synth_write_float)            \
+    X(fluid_synth_all_sounds_off)         \
+    X(fluid_synth_get_active_voice_count) \
+    X(new_fluid_player)                   \
+    X(delete_fluid_player)                \
+    X(fluid_player_add_mem)               \
+    X(fluid_player_play)                  \
+    X(fluid_player_get_status)
 
 // Every SDL function the pad code calls.
 #define PULZAN_SDL_PAD_FUNCTIONS(X)        \
@@ -72,9 +76,23 @@ namespace host::sdl {
 #define PULZAN_SDL_MEMBER(name) decltype(&::name) name = nullptr;
 #define PULZAN_SDL_EACH(name) each(name, #name);
 
+// FluidSynth's functions.
+struct FluidFunctions {
+    PULZAN_FLUID_FUNCTIONS(PULZAN_SDL_MEMBER)
+    // Calls each(member, name) for every function above.
+    template <typename Each>
+    void ForEach(Each each) {
+        PULZAN_FLUID_FUNCTIONS(PULZAN_SDL_EACH)
+    }
+};
+
 // The sound's functions.
 struct Library {
     PULZAN_SDL_FUNCTIONS(PULZAN_SDL_MEMBER)
+    // FluidSynth's, when `hasFluid`: without it the waves still play, and
+    // the tune does not.
+    FluidFunctions fluid;
+    bool hasFluid = false;
     // Calls each(member, name) for every function above.
     template <typename Each>
     void ForEach(Each each) {
@@ -98,13 +116,13 @@ struct PadLibrary {
 #undef PULZAN_SDL_EACH
 #undef PULZAN_SDL_MEMBER
 
-// Loads SDL2_mixer and resolves every function above, quiets FluidSynth's
-// and ALSA's own messages, and has FluidSynth's OpenMP use one thread for
-// work started from the calling thread, which loads the sound font; every
-// call does that last for its caller, the library loaded or not. Null
-// when the library or one of the functions cannot be found; a later call
-// tries again. Once loaded, the library stays for the rest of the process.
-// Prints nothing.
+// Loads SDL2 and FluidSynth and resolves every function above, quiets
+// FluidSynth's and ALSA's own messages, and has FluidSynth's OpenMP use one
+// thread for work started from the calling thread, which loads the sound
+// font; every call does that last for its caller, the library loaded or
+// not. Null when SDL2 or one of its functions cannot be found (a later call
+// tries again); FluidSynth missing leaves `hasFluid` false. Once loaded, the library stays for the
+// rest of the process. Prints nothing.
 const Library* Load();
 
 // Loads SDL2 and resolves the pads' functions. Null when the library or one

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The knobs tests have on loading SDL2_mixer and on the device's rest, apart
+// The knobs tests have on loading the sound's libraries and on the device's rest, apart
 // from the SDL headers (sdl_library.h), so that a test program needs none of
 // them.
 #pragma once
@@ -11,9 +11,10 @@
 
 namespace host::sdl {
 
-// The library name the next load tries instead of SDL2_mixer's
-// ("libSDL2_mixer-2.0.so.0"); null restores it. No effect once loaded.
-void SetMixerLibraryForTesting(const char* soname);
+// The library name the sound's next load tries instead of SDL2's and
+// FluidSynth's ("libSDL2-2.0.so.0", "libfluidsynth.so.3"): both are looked
+// for in it. Null restores them. No effect once loaded.
+void SetSoundLibraryForTesting(const char* soname);
 
 // The library name the pads' next load tries instead of SDL2's
 // ("libSDL2-2.0.so.0"); null restores it. No effect once loaded.

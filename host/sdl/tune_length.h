@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How long a standard MIDI file plays, read from its bytes: the last event of
-// its longest track, its tempo changes followed. The synthesizer cannot tell
-// this, and it keeps counting a tune as playing for a while after its end.
+// its longest track, its tempo changes followed, before the tune plays: the
+// game's replay at the tune's end goes by it.
 #pragma once
 
 #include <string_view>

@@ -13,8 +13,8 @@
 //         them while held, all of them once the frame is shown. Exit 0
 //         when so.
 //     audio_load_probe missing SONAME WAVE TUNE
-//         SDL2_mixer is looked for under SONAME; every call must go on
-//         quietly and SDL2_mixer must stay unloaded. Exit 0 when so.
+//         SDL2 and FluidSynth are looked for under SONAME; every call must
+//         go on quietly and SDL2 must stay unloaded. Exit 0 when so.
 //     audio_load_probe slow-load SLOWLIB DIR WAVE TUNE
 //         the sound library is SLOWLIB (slow_library.cpp), whose loading
 //         waits for the file DIR/gate; the sound calls must return while it
@@ -62,8 +62,7 @@
 
 namespace {
 
-constexpr const char* kLibraries[] = {"libSDL2_mixer-2.0.so", "libSDL2-2.0.so", "libfluidsynth.so",
-                                      "libasound.so"};
+constexpr const char* kLibraries[] = {"libSDL2-2.0.so", "libfluidsynth.so", "libasound.so"};
 
 // True when every library's mapping is as `mapped` says.
 bool Check(bool mapped, const char* when) {
@@ -145,7 +144,7 @@ int Gated(int argc, char** argv) {
         }
     }
     ::setenv("PULZAN_SLOW_LIBRARY_DIR", dir.c_str(), 1);
-    host::sdl::SetMixerLibraryForTesting(argv[3]);
+    host::sdl::SetSoundLibraryForTesting(argv[3]);
     host::sdl::SetPadLibraryForTesting(argv[3]);
     // A device node whose capabilities cannot be read: SDL is started for it.
     fs::create_directories(dir / "dev/input");
@@ -220,7 +219,7 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
     if (mode == "missing" && argc == 5) {
-        host::sdl::SetMixerLibraryForTesting(argv[2]);
+        host::sdl::SetSoundLibraryForTesting(argv[2]);
         const std::string tune = argv[4];
         for (int k = 0; k < 2; ++k) {
             host::sdl::PlayWave(argv[3]);
@@ -232,7 +231,7 @@ int main(int argc, char** argv) {
         host::sdl::PlayWave(argv[3]);  // tried afresh after a shutdown: still nothing
         host::sdl::Shutdown();
         if (ReadFile("/proc/self/maps").find(kLibraries[0]) != std::string::npos) {
-            std::fprintf(stderr, "SDL2_mixer mapped\n");
+            std::fprintf(stderr, "SDL2 mapped\n");
             return 1;
         }
         return 0;
@@ -242,7 +241,7 @@ int main(int argc, char** argv) {
         const fs::path dir = argv[3];
         const std::string tune = argv[5];
         ::setenv("PULZAN_SLOW_LIBRARY_DIR", dir.c_str(), 1);
-        host::sdl::SetMixerLibraryForTesting(argv[2]);
+        host::sdl::SetSoundLibraryForTesting(argv[2]);
         host::sdl::PlayWave(argv[4]);
         host::sdl::PlayWave(argv[4]);
         host::sdl::SendMusicCommand("open " + tune);

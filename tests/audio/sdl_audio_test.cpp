@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The wave and music calls over SDL2_mixer, heard through SDL's disk audio
-// driver: the device writes its raw samples (16 bits, interleaved) into a
-// file, at about the pace of real playback. Each test waits for what it
-// expects to appear in that file, with a generous bound after which it gives
-// up; nothing is asserted on how long anything takes.
+// The wave and music calls through the game's own mixer, heard through
+// SDL's disk audio driver: the device writes its raw samples (16 bits,
+// interleaved) into a file, at about the pace of real playback. Each test
+// waits for what it expects to appear in that file, with a generous bound
+// after which it gives up; nothing is asserted on how long anything takes.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +77,40 @@ void WriteSpacedTune(const fs::path& path) {
         17);
     std::string b("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00\x00", 21);
     b += static_cast<char>(track.size());
+    WriteFile(path, b + track);
+}
+
+// A MIDI tune of one second: a loud organ chord of four notes on each of
+// eight channels, all at full velocity and volume, far past full scale.
+void WriteLoudChordTune(const fs::path& path) {
+    const int notes[] = {48, 52, 55, 60};
+    std::string track;
+    const auto event = [&track](std::initializer_list<int> bytes) {
+        for (const int b : bytes) {
+            track += static_cast<char>(b);
+        }
+    };
+    for (int ch = 0; ch < 8; ++ch) {
+        event({0, 0xc0 | ch, 19});       // church organ: it holds its level
+        event({0, 0xb0 | ch, 7, 127});   // volume
+        event({0, 0xb0 | ch, 11, 127});  // expression
+        for (const int n : notes) {
+            event({0, 0x90 | ch, n + ch, 127});
+        }
+    }
+    for (int ch = 0; ch < 8; ++ch) {
+        for (const int n : notes) {
+            if (ch == 0 && n == notes[0]) {
+                event({0x87, 0x40, 0x80 | ch, n + ch, 0});  // 960 ticks: a second later
+            } else {
+                event({0, 0x80 | ch, n + ch, 0});
+            }
+        }
+    }
+    event({0, 0xff, 0x2f, 0});
+    std::string b("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00", 20);
+    b += static_cast<char>(track.size() >> 8);
+    b += static_cast<char>(track.size() & 0xff);
     WriteFile(path, b + track);
 }
 
@@ -296,6 +330,82 @@ TEST_F(SdlAudio, WaveFileIsReadAtItsFirstPlayAndKeptForTheRun) {
     EXPECT_EQ(EndOfLevelRun(later, -6000), 0u);
 }
 
+// A wave file in `format` (1: integer PCM, 3: IEEE float) holding one
+// constant level, `level` of full scale, on every channel.
+void WriteWaveAs(const fs::path& path, int format, int channels, int rate, int bits, double level,
+                 double seconds) {
+    std::string frame;
+    for (int c = 0; c < channels; ++c) {
+        if (format == 3) {
+            const float v = static_cast<float>(level);
+            frame.append(reinterpret_cast<const char*>(&v), sizeof v);
+        } else if (bits == 8) {
+            frame += static_cast<char>(128 + static_cast<int>(level * 128));
+        } else {
+            const auto v = static_cast<std::int16_t>(level * 32768);
+            frame.append(reinterpret_cast<const char*>(&v), sizeof v);
+        }
+    }
+    std::string data;
+    for (int i = 0; i < static_cast<int>(seconds * rate); ++i) {
+        data += frame;
+    }
+    const auto le = [](std::uint32_t v, int n) {
+        std::string b;
+        for (int k = 0; k < n; ++k) {
+            b += static_cast<char>((v >> (8 * k)) & 0xff);
+        }
+        return b;
+    };
+    const auto align = static_cast<std::uint32_t>(channels * bits / 8);
+    WriteFile(path, "RIFF" + le(static_cast<std::uint32_t>(36 + data.size()), 4) + "WAVEfmt " +
+                        le(16, 4) + le(format, 2) + le(channels, 2) + le(rate, 4) +
+                        le(rate * align, 4) + le(align, 2) + le(bits, 2) + "data" +
+                        le(static_cast<std::uint32_t>(data.size()), 4) + data);
+}
+
+// The longest run of samples at a wave file's `level`, as the mix turns it
+// down (within a small tolerance).
+std::size_t LongestLevelRun(const Samples& s, int level) {
+    const int heard = level * host::sdl::kMixLevel / 128;
+    std::size_t run = 0, longest = 0;
+    for (const std::int16_t v : s) {
+        run = std::abs(v - heard) <= 64 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Wave files in formats other than the mix's are converted to it: the level
+// they hold is heard at its own value, for as long as the file lasts.
+TEST_F(SdlAudio, WaveFilesInOtherFormatsAreConverted) {
+    struct Format {
+        const char* name;
+        int format, channels, rate, bits;
+    };
+    const Format formats[] = {
+        {"8-bit mono 11025 Hz", 1, 1, 11025, 8},
+        {"16-bit stereo 48000 Hz", 1, 2, 48000, 16},
+        {"float stereo 44100 Hz", 3, 2, 44100, 32},
+        {"16-bit mono 44100 Hz", 1, 1, 44100, 16},
+    };
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.name);
+        const fs::path wave = dir_ / (std::string(f.name) + ".wav");
+        WriteWaveAs(wave, f.format, f.channels, f.rate, f.bits, 0.25, 0.5);
+        NewOutput();
+        host::sdl::PlayWave(wave.string());
+        std::size_t run = 0;
+        ASSERT_TRUE(WaitFor([&](const Samples& s) {
+            run = LongestLevelRun(s, 8192);
+            return run > 0 && run < s.size() && std::abs(s.back()) <= 64;
+        }));
+        // Half a second of stereo at 44100 Hz, but for the converter's edges.
+        EXPECT_NEAR(static_cast<double>(run), 44100.0, 44100 * 0.03);
+        host::sdl::Shutdown();
+    }
+}
+
 // A FIFO in the place of a wave file is never opened (an open would wait
 // for a writer, for ever): the default sound plays. A watcher opens the
 // FIFO for writing as soon as anything opens it for reading, which tells
@@ -473,16 +583,15 @@ TEST_F(SdlAudio, PlayAfterTheTuneHasEndedStartsItAgain) {
     host::sdl::SendMusicCommand("open " + tune.string());
     host::sdl::SendMusicCommand("play " + tune.string());
     ASSERT_TRUE(WaitAudible());
-    // Ended: the device rests once the note has faded out (the synthesiser
-    // lets it ring for a few seconds before the tune counts as ended).
+    // Ended: the device rests once the tune's player has ended.
     ASSERT_TRUE(Eventually([] { return !SdlAudioThreadRuns(); }));
     NewOutput();
     host::sdl::SendMusicCommand("play " + tune.string());
     EXPECT_TRUE(WaitAudible());
 }
 
-// After its last note the synthesizer counts the tune as playing for a while
-// yet; the game's play at its end starts it again instead of being lost.
+// The game's play once the tune has been heard to its end starts it again
+// instead of being lost.
 TEST_F(SdlAudio, PlayAtTheTunesEndStartsItAgain) {
     const fs::path tune = dir_ / "short.mid";
     WriteShortTune(tune);
@@ -716,6 +825,29 @@ TEST_F(SdlAudio, WavesOverTheWholeTuneKeepHeadroom) {
     EXPECT_GT(loudest, 32768 / 4) << "hardly audible";
 }
 
+// A wave at full scale over a tune far louder than ours: where their sum
+// goes past full scale, the mix holds it there (a clip) rather than
+// wrapping round to the other end of the scale (a crack). Seen as a jump
+// between two samples of a channel that no sound makes.
+TEST_F(SdlAudio, AMixPastFullScaleIsHeldAtFullScale) {
+    const fs::path tune = dir_ / "chord.mid";
+    WriteLoudChordTune(tune);
+    WriteLevelWave(dir_ / "full.wav", 32767, 1.0);
+    host::sdl::SendMusicCommand("open " + tune.string());
+    host::sdl::SendMusicCommand("play " + tune.string());
+    ASSERT_TRUE(WaitAudible());
+    host::sdl::PlayWave((dir_ / "full.wav").string());
+    const Samples s = NextSamples(0, 2 * 44100 * 2);
+    ASSERT_FALSE(s.empty());
+    std::size_t full = 0, jumps = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        full += s[i] == INT16_MAX || s[i] == INT16_MIN ? 1 : 0;
+        jumps += i >= 2 && std::abs(s[i] - s[i - 2]) > 40000 ? 1 : 0;
+    }
+    EXPECT_GT(full, 0u) << "the mix never went past full scale";
+    EXPECT_EQ(jumps, 0u);
+}
+
 // Sound files far larger than ours are never read, so the process stays
 // small, in start-up and in two games.
 TEST_F(SdlAudio, HugeSoundFilesAreNotRead) {
@@ -728,7 +860,7 @@ TEST_F(SdlAudio, HugeSoundFilesAreNotRead) {
 }
 
 TEST_F(SdlAudio, MissingSoundLibraryGivesSilenceQuietly) {
-    // Not there at all, or there but without SDL_mixer's functions.
+    // Not there at all, or there but without SDL's functions.
     for (const char* soname : {"libpulzan-no-such-library.so.0", "libm.so.6"}) {
         SCOPED_TRACE(soname);
         NewOutput();

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A stand-in for SDL2_mixer and SDL2, put in their place, whose blocking
+// A stand-in for SDL2 and FluidSynth, put in their place, whose blocking
 // steps wait as long as a test wants: each waits, when it is reached, until
 // the file "gate" or "open-STEP" exists in the directory named by
 // PULZAN_SLOW_LIBRARY_DIR (ten seconds at most, so that nothing hangs). It
@@ -10,9 +10,9 @@
 // it goes on (and "loaded" once loaded, as before). The steps:
 //     load      loading the library
 //     init      SDL_InitSubSystem, for the sound or the pads
-//     open      Mix_OpenAudio, the device's opening
-//     close     Mix_CloseAudio, the device's closing
-//     tune      Mix_LoadMUS_RW, loading a tune (the sound font's too)
+//     open      SDL_OpenAudioDevice, the device's opening
+//     close     SDL_CloseAudioDevice, the device's closing
+//     tune      fluid_synth_sfload, loading the sound font for the tune
 //     mappings  SDL_GameControllerAddMappingsFromRW
 // Nothing else waits. It plays nothing and knows no pads: once through, it
 // gives silence. Every function it has notes the thread that called it:
@@ -20,7 +20,7 @@
 // one called on another thread than the first caller "second-thread-call",
 // each holding the function's name.
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <fluidsynth.h>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -77,8 +77,6 @@ __attribute__((constructor)) void WaitForTheGate() {
 
 // Something to hand back where a pointer is expected; never looked into.
 char token[64];
-Mix_Chunk chunk;
-bool musicPlaying = false;
 
 }  // namespace
 
@@ -99,6 +97,18 @@ void SDL_QuitSubSystem(Uint32) {
 void SDL_TLSCleanup(void) {
     Note(__func__);
 }
+SDL_AudioDeviceID SDL_OpenAudioDevice(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int) {
+    Note(__func__);
+    Gate("open");
+    return 1;
+}
+void SDL_PauseAudioDevice(SDL_AudioDeviceID, int) {
+    Note(__func__);
+}
+void SDL_CloseAudioDevice(SDL_AudioDeviceID) {
+    Note(__func__);
+    Gate("close");
+}
 SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID) {
     Note(__func__);
     return SDL_AUDIO_PLAYING;  // never lost
@@ -111,88 +121,85 @@ SDL_RWops* SDL_RWFromConstMem(const void*, int) {
     Note(__func__);
     return reinterpret_cast<SDL_RWops*>(token);
 }
-int Mix_Init(int flags) {
+SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops*, int, SDL_AudioSpec*, Uint8**, Uint32*) {
     Note(__func__);
-    return flags;
+    return nullptr;  // no wave: nothing to play
 }
-void Mix_Quit(void) {
-    Note(__func__);
-}
-int Mix_OpenAudio(int, Uint16, int, int) {
-    Note(__func__);
-    Gate("open");
-    return 0;
-}
-void Mix_CloseAudio(void) {
-    Note(__func__);
-    Gate("close");
-}
-int Mix_AllocateChannels(int n) {
-    Note(__func__);
-    return n;
-}
-int Mix_Volume(int, int) {
-    Note(__func__);
-    return MIX_MAX_VOLUME;
-}
-int Mix_VolumeMusic(int) {
-    Note(__func__);
-    return MIX_MAX_VOLUME;
-}
-int Mix_SetSoundFonts(const char*) {
-    Note(__func__);
-    return 1;
-}
-Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops*, int) {
-    Note(__func__);
-    return &chunk;
-}
-void Mix_FreeChunk(Mix_Chunk*) {
+void SDL_FreeWAV(Uint8*) {
     Note(__func__);
 }
-int Mix_PlayChannelTimed(int channel, Mix_Chunk*, int, int) {
+int SDL_BuildAudioCVT(SDL_AudioCVT*, SDL_AudioFormat, Uint8, int, SDL_AudioFormat, Uint8, int) {
     Note(__func__);
-    return channel;
+    return -1;
 }
-int Mix_HaltChannel(int) {
+int SDL_ConvertAudio(SDL_AudioCVT*) {
     Note(__func__);
-    return 0;
+    return -1;
 }
-void Mix_ChannelFinished(void (*)(int)) {
+
+fluid_log_function_t fluid_set_log_function(int, fluid_log_function_t, void*) {
+    Note(__func__);
+    return nullptr;
+}
+fluid_settings_t* new_fluid_settings(void) {
+    Note(__func__);
+    return reinterpret_cast<fluid_settings_t*>(token);
+}
+void delete_fluid_settings(fluid_settings_t*) {
     Note(__func__);
 }
-int Mix_Playing(int) {
+int fluid_settings_setstr(fluid_settings_t*, const char*, const char*) {
     Note(__func__);
-    return 0;
+    return FLUID_OK;
 }
-Mix_Music* Mix_LoadMUS_RW(SDL_RWops*, int) {
+int fluid_settings_setnum(fluid_settings_t*, const char*, double) {
+    Note(__func__);
+    return FLUID_OK;
+}
+fluid_synth_t* new_fluid_synth(fluid_settings_t*) {
+    Note(__func__);
+    return reinterpret_cast<fluid_synth_t*>(token);
+}
+void delete_fluid_synth(fluid_synth_t*) {
+    Note(__func__);
+}
+int fluid_synth_sfload(fluid_synth_t*, const char*, int) {
     Note(__func__);
     Gate("tune");
-    return reinterpret_cast<Mix_Music*>(token);
-}
-void Mix_FreeMusic(Mix_Music*) {
-    Note(__func__);
-}
-int Mix_PlayMusic(Mix_Music*, int) {
-    Note(__func__);
-    musicPlaying = true;
-    return 0;
-}
-int Mix_HaltMusic(void) {
-    Note(__func__);
-    musicPlaying = false;
-    return 0;
-}
-void Mix_HookMusicFinished(void (*)(void)) {
-    Note(__func__);
-}
-int Mix_RegisterEffect(int, Mix_EffectFunc_t, Mix_EffectDone_t, void*) {
-    Note(__func__);
     return 1;
 }
-int Mix_PlayingMusic(void) {
+int fluid_synth_write_float(fluid_synth_t*, int len, void* left, int loff, int lincr, void* right,
+                            int roff, int rincr) {
+    for (int i = 0; i < len; ++i) {
+        static_cast<float*>(left)[loff + i * lincr] = 0;
+        static_cast<float*>(right)[roff + i * rincr] = 0;
+    }
+    return FLUID_OK;
+}
+int fluid_synth_all_sounds_off(fluid_synth_t*, int) {
     Note(__func__);
-    return musicPlaying ? 1 : 0;
+    return FLUID_OK;
+}
+int fluid_synth_get_active_voice_count(fluid_synth_t*) {
+    return 0;
+}
+fluid_player_t* new_fluid_player(fluid_synth_t*) {
+    Note(__func__);
+    return reinterpret_cast<fluid_player_t*>(token);
+}
+void delete_fluid_player(fluid_player_t*) {
+    Note(__func__);
+}
+int fluid_player_add_mem(fluid_player_t*, const void*, size_t) {
+    Note(__func__);
+    return FLUID_OK;
+}
+int fluid_player_play(fluid_player_t*) {
+    Note(__func__);
+    return FLUID_OK;
+}
+int fluid_player_get_status(fluid_player_t*) {
+    return FLUID_PLAYER_DONE;
 }
 
 int SDL_PollEvent(SDL_Event*) {

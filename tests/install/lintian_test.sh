@@ -115,8 +115,7 @@ done
 grep -q '\bqt6-wayland\b' <<<"$(dpkg-deb -f "$deb" Recommends)" ||
     fail "the package does not recommend qt6-wayland"
 # The tune needs FluidSynth's library even where recommended packages are
-# left out: this package or the SDL2_mixer it depends on must depend on it.
-mixer=$(dpkg-query -W -f='${Depends}' libsdl2-mixer-2.0-0) || fail "libsdl2-mixer-2.0-0 is not installed"
-grep -qE '(^|[ ,|])libfluidsynth[0-9]+' <<<"$(dpkg-deb -f "$deb" Depends), $mixer" ||
-    fail "nothing the package depends on brings FluidSynth's library"
+# left out: the package, which loads it itself, must depend on it.
+grep -qE '(^|[ ,|])libfluidsynth[0-9]+' <<<"$(dpkg-deb -f "$deb" Depends)" ||
+    fail "the package does not depend on FluidSynth's library"
 echo "PASSED"

@@ -623,8 +623,8 @@ later. The start-up sound has the sound libraries loaded and the device
 opened on the sound's own thread, 20 ms after the first frame of the
 window that stays after start-up has been sent, so neither the window nor
 its first frame waits for them or shares the processor with them; their
-memory (SDL2_mixer brings FluidSynth and every codec it is linked with,
-about 6 MiB) is in the half-second peaks; the sound font, a second later,
+memory (SDL2 and FluidSynth, with the libraries they are linked with) is
+in the half-second peaks; the sound font, a second later,
 is not, and the whole run's peak with it is the row of the games. Memory
 across games is VmRSS in one run
 of the program that plays $games games in a row through xdotool: F2, half

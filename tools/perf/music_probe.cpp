@@ -6,7 +6,7 @@
 // on SDL's disk audio driver, for three measurements:
 //     pulzan_music_probe margin SECONDS
 //         the tune plays with the row-clear sound over it every second; the
-//         mixer's post-mix hook times each buffer. Prints the process's
+//         mixer's listener times each buffer. Prints the process's
 //         threads before any sound and while the tune plays, the time each
 //         buffer kept the audio thread from its sleep (the gap between two
 //         buffers less the driver's pause of one period: mixing, the
@@ -24,9 +24,6 @@
 //         N rounds of a game's sounds: a wave, open and play of the tune, a
 //         wave, close, and the device's rest. Prints resident memory and the
 //         heap in use after round 1, 5 and N.
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -48,6 +45,7 @@
 #include <vector>
 
 #include "host/sdl/audio.h"
+#include "host/sdl/mixer.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "support/audio_thread.h"
 
@@ -59,9 +57,7 @@ namespace {
 const std::string kData = PULZAN_DATA_DIR;
 const std::string kTune = kData + "/Pulzan32.mid";
 
-decltype(&Mix_SetPostMix) setPostMix;
-decltype(&Mix_QuerySpec) querySpec;
-decltype(&Mix_PlayingMusic) playingMusic;
+using host::sdl::mixer::SetListenerForTesting;
 
 double Now() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -109,21 +105,11 @@ long StatusKiB(const char* key) {
     return -1;
 }
 
-// Opens the device through the sound code and finds the mixer it loaded.
+// Opens the device through the sound code: false when none opened.
 bool OpenMixer() {
     host::sdl::PlayWave(kData + "/Sound4.wav");
     host::sdl::WaitForDeviceForTesting();
-    void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-    if (mixer == nullptr) {
-        return false;
-    }
-    setPostMix = reinterpret_cast<decltype(setPostMix)>(dlsym(mixer, "Mix_SetPostMix"));
-    querySpec = reinterpret_cast<decltype(querySpec)>(dlsym(mixer, "Mix_QuerySpec"));
-    playingMusic = reinterpret_cast<decltype(playingMusic)>(dlsym(mixer, "Mix_PlayingMusic"));
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    return setPostMix != nullptr && querySpec != nullptr && playingMusic != nullptr &&
-           querySpec(&rate, &format, &channels) != 0;
+    return !host::sdl::AudioDriverForTesting().empty();
 }
 
 // --- margin ---------------------------------------------------------------
@@ -131,13 +117,10 @@ std::mutex timesMutex;
 std::vector<double> used, cpu;  // per buffer, seconds
 double lastAt = 0, lastCpu = 0, period = 0;
 
-void TimeBuffer(void*, Uint8*, int len) {
+void TimeBuffer(const std::int16_t*, std::size_t frames) {
     const double t = Now(), c = ThreadCpu();
     if (period == 0) {
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        querySpec(&rate, &format, &channels);
-        period = static_cast<double>(len) / (channels * SDL_AUDIO_BITSIZE(format) / 8) / rate;
+        period = static_cast<double>(frames) / host::sdl::mixer::kRate;
     }
     std::lock_guard lock(timesMutex);
     if (lastAt != 0) {
@@ -166,11 +149,11 @@ int Margin(double seconds) {
     host::sdl::SendMusicCommand("open " + kTune);
     host::sdl::SendMusicCommand("play " + kTune);
     const auto playing = Clock::now() + std::chrono::seconds(10);
-    while (playingMusic() == 0 && Clock::now() < playing) {
+    while (!host::sdl::mixer::TunePlaying() && Clock::now() < playing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    setPostMix(TimeBuffer, nullptr);
+    SetListenerForTesting(TimeBuffer);
     const double cpu0 = ProcessCpu(), wall0 = Now();
     std::string during;
     for (int s = 0; s < static_cast<int>(seconds); ++s) {
@@ -180,7 +163,7 @@ int Margin(double seconds) {
             during = Threads();
         }
     }
-    setPostMix(nullptr, nullptr);
+    SetListenerForTesting(nullptr);
     const double cpuUsed = ProcessCpu() - cpu0, wall = Now() - wall0;
     host::sdl::SendMusicCommand("close " + kTune);
     host::sdl::Shutdown();
@@ -199,22 +182,19 @@ int Margin(double seconds) {
 // --- restart --------------------------------------------------------------
 std::atomic<long> frames{0}, firstAudible{-1}, lastAudible{-1};
 std::atomic<bool> listening{false};
-int frameBytes = 4;
 // Every silence of more than a few milliseconds between two sounds, as
 // (first silent frame, frame of the next sound); only the hook appends, and
 // it is read once the hook is gone.
 std::vector<std::pair<long, long>> silences;
 
-void ListenToTune(void*, Uint8* stream, int len) {
+void ListenToTune(const std::int16_t* s, std::size_t count) {
     if (!listening) {
         return;
     }
-    const auto* s = reinterpret_cast<const std::int16_t*>(stream);
-    const int n = len / 2;
     const long at = frames;
-    for (int i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < 2 * count; ++i) {
         if (std::abs(s[i]) > 64) {
-            const long f = at + i * 2 / frameBytes;
+            const long f = at + static_cast<long>(i / 2);
             if (firstAudible < 0) {
                 firstAudible = f;
             } else if (f - lastAudible > 200) {
@@ -223,7 +203,7 @@ void ListenToTune(void*, Uint8* stream, int len) {
             lastAudible = f;
         }
     }
-    frames += len / frameBytes;
+    frames += static_cast<long>(count);
 }
 
 // Plays the tune as the game does, at the pace of playback: open and play,
@@ -234,14 +214,11 @@ int Restart(double period) {
         std::fprintf(stderr, "pulzan_music_probe: no sound device\n");
         return 1;
     }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    querySpec(&rate, &format, &channels);
-    frameBytes = channels * SDL_AUDIO_BITSIZE(format) / 8;
+    const int rate = host::sdl::mixer::kRate;
     host::sdl::SendMusicCommand("open " + kTune);
     std::this_thread::sleep_for(std::chrono::seconds(2));  // loaded, the wave long over
     silences.reserve(100000);
-    setPostMix(ListenToTune, nullptr);
+    SetListenerForTesting(ListenToTune);
     listening = true;
     const auto start = Clock::now();
     host::sdl::SendMusicCommand("play " + kTune);
@@ -249,7 +226,7 @@ int Restart(double period) {
     const long restart = frames.load();
     host::sdl::SendMusicCommand("play " + kTune);
     std::this_thread::sleep_for(std::chrono::seconds(5));
-    setPostMix(nullptr, nullptr);
+    SetListenerForTesting(nullptr);
     host::sdl::SendMusicCommand("close " + kTune);
     host::sdl::Shutdown();
     // The silence at the restart: one that begins within a few buffers of

@@ -8,8 +8,8 @@
 //
 //     pulzan_sound_latency [TRIALS]
 //
-// The mixer's post-mix hook sees every buffer just before it goes to the
-// device; a trial starts the clock right before the call and stops it at the
+// The mixer's listener sees every buffer just after the mixer filled it,
+// as it goes to the device; a trial starts the clock right before the call and stops it at the
 // first buffer that holds the new sound. Trials start at random moments, so
 // that they fall at every point of the buffer's period. Four series:
 //     first   a wave file played for the first time (read and decoded)
@@ -19,10 +19,6 @@
 //     tune    the play command of the tune, to its first notes
 // Prints one line: "buffer_frames N rate R period_ms P" and, for each series,
 // "<series>_median_ms M <series>_p90_ms Q".
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -42,6 +38,7 @@
 #include "game/options.h"
 #include "host/scripted_host.h"
 #include "host/sdl/audio.h"
+#include "host/sdl/mixer.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "support/level_wave.h"
 #include "tests/game/rules_support.h"
@@ -54,7 +51,7 @@ namespace {
 std::atomic<bool> armed{false};
 std::atomic<std::int64_t> heardAt{0};  // steady clock, nanoseconds
 std::atomic<int> silentBuffers{0};
-std::atomic<int> bufferBytes{0};
+std::atomic<int> bufferFrames{0};
 
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
@@ -62,11 +59,10 @@ std::int64_t Now() {
 }
 
 // Runs on the audio thread for every buffer, after mixing.
-void PostMix(void*, Uint8* stream, int len) {
-    bufferBytes = len;
-    const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+void PostMix(const std::int16_t* s, std::size_t frames) {
+    bufferFrames = static_cast<int>(frames);
     bool audible = false;
-    for (int i = 0; i < len / 2; ++i) {
+    for (std::size_t i = 0; i < 2 * frames; ++i) {
         if (std::abs(s[i]) > 64) {
             audible = true;
             break;
@@ -133,26 +129,16 @@ int main(int argc, char** argv) {
     ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
 
     // The first sound has the libraries loaded and the device opened; then
-    // the hook goes onto the mixer the sound code loaded.
+    // the mixer is listened to.
     WriteWave(dir / "warm.wav", 0.02);
     host::sdl::PlayWave((dir / "warm.wav").string());
     host::sdl::WaitForDeviceForTesting();  // opened in the background
-    void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-    auto setPostMix =
-        mixer != nullptr
-            ? reinterpret_cast<decltype(&Mix_SetPostMix)>(dlsym(mixer, "Mix_SetPostMix"))
-            : nullptr;
-    auto querySpec = mixer != nullptr
-                         ? reinterpret_cast<decltype(&Mix_QuerySpec)>(dlsym(mixer, "Mix_QuerySpec"))
-                         : nullptr;
-    if (setPostMix == nullptr || querySpec == nullptr) {
+    if (host::sdl::AudioDriverForTesting().empty()) {
         std::fprintf(stderr, "pulzan_sound_latency: no sound device could be opened\n");
         return 1;
     }
-    setPostMix(PostMix, nullptr);
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    querySpec(&rate, &format, &channels);
+    host::sdl::mixer::SetListenerForTesting(PostMix);
+    const int rate = host::sdl::mixer::kRate;
 
     std::mt19937 rng(12345);
     std::vector<double> first, again, landing, tune;
@@ -201,7 +187,7 @@ int main(int argc, char** argv) {
     host::sdl::Shutdown();
     fs::remove_all(dir);
 
-    const int frames = bufferBytes / (channels * SDL_AUDIO_BITSIZE(format) / 8);
+    const int frames = bufferFrames;
     std::printf("buffer_frames %d rate %d period_ms %.2f", frames, rate, 1000.0 * frames / rate);
     const std::pair<const char*, const std::vector<double>*> series[] = {
         {"first", &first}, {"again", &again}, {"landing", &landing}, {"tune", &tune}};
