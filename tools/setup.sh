@@ -9,10 +9,12 @@
 # What building and playing the game need; ./play installs these alone.
 # libfluidsynth-dev gives the types of FluidSynth, which SDL2_mixer loads at
 # run time (some releases' libsdl2-mixer-dev no longer bring it in).
+# libpulse-dev likewise gives the types of libpulse, which the output to the
+# sound server (host/pulse/) loads at run time.
 PULZAN_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-wayland
-    libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont fonts-freefont-ttf
+    libsdl2-mixer-dev libfluidsynth-dev libpulse-dev timgm6mb-soundfont fonts-freefont-ttf
 )
 
 # What ./test adds: the test frameworks, the X and Wayland servers the window
@@ -38,9 +40,6 @@ PULZAN_TEST_PACKAGES=(
 # server), each with a null sink, as players hear the game, and record the
 # sink's monitor with parecord.
 PULZAN_TEST_PACKAGES+=(pulseaudio pulseaudio-utils pipewire wireplumber pipewire-pulse)
-# libpulse-dev: the probe of an output of the game's own to the sound server
-# (tools/perf/pulse_output_probe.cpp) speaks libpulse directly.
-PULZAN_TEST_PACKAGES+=(libpulse-dev)
 
 # What tools/debian-chroot.sh needs to build a system of another release.
 PULZAN_CHROOT_PACKAGES=(debootstrap)

@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 The Pulzan32 developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The game's own output to the sound server, on the PulseAudio protocol,
+// which PulseAudio and PipeWire's pipewire-pulse both serve: one playback
+// stream, 44100 Hz, 16-bit stereo, through libpulse's asynchronous API on a
+// threaded mainloop (libpulse loaded at the first Open, pulse_library.h).
+// The server asks for data when its buffer runs low; each request is
+// answered by one call of the owner's fill, so the process wakes once per
+// request and not more: about 65 times a second with the buffer below.
+//
+// The threading rule: one owner thread (the game's platform thread, never
+// the window thread) calls Open, Rest, Wake and Close; CurrentState may be
+// read from any thread and never waits. The fill runs on libpulse's
+// mainloop thread only, in the stream's write callback, one call at a time;
+// what it shares with the owner, it guards itself. Every wait of the owner
+// on the server is bounded by kServerBound, so a stalled server (stopped,
+// swapped out) holds the owner no longer than that; the mainloop's lock,
+// which the owner's calls take, is otherwise held only while the fill runs.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace host::pulse {
+
+// Fills `frames` frames of 16-bit stereo, interleaved, at kRate.
+using Fill = void (*)(std::int16_t* stereo, std::size_t frames, void* context);
+
+constexpr int kRate = 44100;
+
+// How long Open waits for the server, at most; Close does not wait on it.
+constexpr std::chrono::milliseconds kServerBound{1000};
+
+// The stream's buffer, in frames. The server keeps `target` frames queued
+// and asks for more once `request` frames have played, so a sound waits
+// behind at most `target` frames (23.2 ms) and the process wakes once per
+// `request` frames (15.5 ms) or at the server's own period if longer.
+// `start` frames must be queued before the stream plays after a rest or an
+// underrun.
+constexpr std::uint32_t kServerChoice = UINT32_MAX;
+struct Buffer {
+    std::uint32_t target = 1024;
+    std::uint32_t request = 683;
+    std::uint32_t start = kServerChoice;
+};
+
+// Closed: never opened, or closed. Open: playing, the fill called at the
+// server's requests. Resting: corked, nothing wakes. Failed: the last Open
+// found no library, no server or no stream. Lost: the server went away (it
+// was killed or restarted, or it ended the stream) after an Open that
+// worked; the owner closes the output and may open it anew later.
+enum class State { Closed, Open, Resting, Failed, Lost };
+
+// Connects to the default server (PULSE_SERVER and client.conf, as every
+// client of it does), creates the stream on the default sink and starts it,
+// `fill` called at once for its first data. Closes any output open before.
+// True when the stream plays; false (state Failed) when there is no
+// library, no server or no stream within kServerBound. `name` is shown by
+// the server's tools.
+bool Open(const char* name, Fill fill, void* context, const Buffer& buffer = {});
+
+// Corks the stream and drops what it has queued: the server stops asking,
+// and no thread of the output wakes until Wake. The connection stays.
+void Rest();
+
+// Uncorks a resting stream and fills it at once, so that a sound starts as
+// soon as on an open one.
+void Wake();
+
+// Ends the stream, the connection and the mainloop thread; never waits on
+// the server. The state becomes Closed.
+void Close();
+
+State CurrentState();
+
+// The buffer the server granted, in frames (after a successful Open).
+Buffer Granted();
+
+}  // namespace host::pulse
