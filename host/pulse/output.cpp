@@ -4,6 +4,8 @@
 
 #include "host/pulse/output.h"
 
+#include <cstdlib>
+
 #include <atomic>
 
 #include "host/pulse/pulse_library.h"
@@ -171,6 +173,9 @@ bool Connect(const char* name, const Buffer& buffer) {
 
 bool Open(const char* name, Fill f, void* c, const Buffer& buffer) {
     Close();
+    if (!buffer.shareMemory) {
+        ::setenv("PULSE_MEMPOOL_DISABLE", "1", 0);
+    }
     pa = Load();
     if (pa == nullptr) {
         state = State::Failed;

@@ -34,17 +34,29 @@ constexpr int kRate = 44100;
 // How long Open waits for the server, at most; Close does not wait on it.
 constexpr std::chrono::milliseconds kServerBound{1000};
 
-// The stream's buffer, in frames. The server keeps `target` frames queued
-// and asks for more once `request` frames have played, so a sound waits
-// behind at most `target` frames (23.2 ms) and the process wakes once per
-// `request` frames (15.5 ms) or at the server's own period if longer.
-// `start` frames must be queued before the stream plays after a rest or an
-// underrun.
+// The stream's buffer, in frames, and how its data reaches the server. The server keeps `target`
+// frames queued and asks for more once `request` frames have played, so a sound waits behind at
+// most `target` frames (23.2 ms) and the process wakes once per `request` frames (15.5 ms) or at
+// the server's own period if longer. `start` frames must be queued before the stream plays after a
+// rest or an underrun.
 constexpr std::uint32_t kServerChoice = UINT32_MAX;
 struct Buffer {
     std::uint32_t target = 1024;
     std::uint32_t request = 683;
     std::uint32_t start = kServerChoice;
+    // Asks the server to fit its own latency to `target`
+    // (PA_STREAM_ADJUST_LATENCY).
+    bool adjust = false;
+    // Lets the data reach PulseAudio through shared memory. Off, it goes
+    // over the socket: with shared memory the server hands each block back
+    // in a message of its own, which wakes the mainloop a second time per
+    // request (118 waits a second against 65 with the tune on). libpulse
+    // has no setting of its own for one connection, so Open sets
+    // PULSE_MEMPOOL_DISABLE for the process, unless it is set already,
+    // before libpulse makes its first pool: the user's client.conf stays
+    // in force. Once set, it holds for every later Open. PipeWire's
+    // pipewire-pulse takes the data over the socket either way.
+    bool shareMemory = false;
 };
 
 // Closed: never opened, or closed. Open: playing, the fill called at the
