@@ -104,6 +104,12 @@ void OnWake(pa_mainloop_api* api, pa_defer_event* e, void*) {
     if (bytes != static_cast<std::size_t>(-1)) {
         FillAndWrite(stream, bytes);
     }
+    // Plays what is queued now, however little: after a flush
+    // pipewire-pulse may ask for less than it waits for before it starts,
+    // and would then wait for good.
+    if (pa_operation* o = pa->pa_stream_trigger(stream, nullptr, nullptr)) {
+        pa->pa_operation_unref(o);
+    }
 }
 
 // Waits, under the lock, until `done` holds, the connection fails or the

@@ -48,6 +48,7 @@ namespace host::pulse {
     X(pa_stream_writable_size)       \
     X(pa_stream_cork)                \
     X(pa_stream_flush)               \
+    X(pa_stream_trigger)             \
     X(pa_operation_unref)
 
 #define PULZAN_PULSE_MEMBER(name) decltype(&::name) name = nullptr;
