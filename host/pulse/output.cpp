@@ -5,6 +5,7 @@
 #include "host/pulse/output.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <atomic>
 
@@ -125,6 +126,36 @@ bool WaitFor(Done done, Good good) {
     return true;
 }
 
+// Whether PipeWire's pipewire-pulse serves the connected context: it names
+// itself "PulseAudio (on PipeWire x.y.z)". Asks the server, within the
+// deadline; under the lock.
+bool PipeWireServes() {
+    struct Answer {
+        bool done = false;
+        bool pipeWire = false;
+    } answer;
+    pa_operation* o = pa->pa_context_get_server_info(
+        context,
+        [](pa_context*, const pa_server_info* info, void* data) {
+            auto& a = *static_cast<Answer*>(data);
+            a.pipeWire = info != nullptr && info->server_name != nullptr &&
+                         std::strstr(info->server_name, "PipeWire") != nullptr;
+            a.done = true;
+            pa->pa_threaded_mainloop_signal(loop, 0);
+        },
+        &answer);
+    if (o == nullptr) {
+        return false;
+    }
+    WaitFor([&] { return answer.done; },
+            [] { return PA_CONTEXT_IS_GOOD(pa->pa_context_get_state(context)); });
+    if (!answer.done) {
+        pa->pa_operation_cancel(o);  // so that a late answer finds no callback
+    }
+    pa->pa_operation_unref(o);
+    return answer.pipeWire;
+}
+
 // Connects context and stream; under the lock.
 bool Connect(const char* name, const Buffer& buffer) {
     pa_mainloop_api* api = pa->pa_threaded_mainloop_get_api(loop);
@@ -143,6 +174,13 @@ bool Connect(const char* name, const Buffer& buffer) {
     const auto contextGood = [] { return PA_CONTEXT_IS_GOOD(pa->pa_context_get_state(context)); };
     bool ready =
         WaitFor([] { return pa->pa_context_get_state(context) == PA_CONTEXT_READY; }, contextGood);
+    Buffer asked = buffer;
+    if (ready && (asked.target == 0 || asked.request == 0)) {
+        const Buffer measured = PipeWireServes() ? kPipeWireBuffer : kPulseAudioBuffer;
+        asked.target = asked.target == 0 ? measured.target : asked.target;
+        asked.request = asked.request == 0 ? measured.request : asked.request;
+        ready = PA_CONTEXT_IS_GOOD(pa->pa_context_get_state(context)) && !pastDeadline;
+    }
     if (ready) {
         const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 2};
         stream = pa->pa_stream_new(context, name, &format, nullptr);
@@ -153,10 +191,10 @@ bool Connect(const char* name, const Buffer& buffer) {
         pa->pa_stream_set_write_callback(stream, OnWrite, nullptr);
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = buffer.target * kFrameBytes;
-        attr.prebuf = buffer.start == kServerChoice ? static_cast<std::uint32_t>(-1)
-                                                    : buffer.start * kFrameBytes;
-        attr.minreq = buffer.request * kFrameBytes;
+        attr.tlength = asked.target * kFrameBytes;
+        attr.prebuf = asked.start == kServerChoice ? static_cast<std::uint32_t>(-1)
+                                                   : asked.start * kFrameBytes;
+        attr.minreq = asked.request * kFrameBytes;
         attr.fragsize = static_cast<std::uint32_t>(-1);
         ready =
             pa->pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr,

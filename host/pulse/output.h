@@ -34,15 +34,16 @@ constexpr int kRate = 44100;
 // How long Open waits for the server, at most; Close does not wait on it.
 constexpr std::chrono::milliseconds kServerBound{1000};
 
-// The stream's buffer, in frames, and how its data reaches the server. The server keeps `target`
-// frames queued and asks for more once `request` frames have played, so a sound waits behind at
-// most `target` frames (23.2 ms) and the process wakes once per `request` frames (15.5 ms) or at
-// the server's own period if longer. `start` frames must be queued before the stream plays after a
-// rest or an underrun.
+// The stream's buffer, in frames, and how its data reaches the server.
+// The server keeps about `target` frames queued, which a new sound waits
+// behind, and asks for more once about `request` frames have played;
+// `start` frames must be queued before the stream plays after an underrun.
+// 0 for `target` or `request` takes the measured pair for the server found
+// (below); kServerChoice for `start`, the server's own.
 constexpr std::uint32_t kServerChoice = UINT32_MAX;
 struct Buffer {
-    std::uint32_t target = 1024;
-    std::uint32_t request = 683;
+    std::uint32_t target = 0;
+    std::uint32_t request = 0;
     std::uint32_t start = kServerChoice;
     // Asks the server to fit its own latency to `target`
     // (PA_STREAM_ADJUST_LATENCY).
@@ -58,6 +59,15 @@ struct Buffer {
     // pipewire-pulse takes the data over the socket either way.
     bool shareMemory = false;
 };
+
+// PulseAudio asks once per `request`, and queues a little over two
+// requests: 1389 frames (31.5 ms) granted for these, 65 requests a second.
+constexpr Buffer kPulseAudioBuffer{1024, 683};
+// pipewire-pulse asks once a period of its graph, which it sets from the
+// target, and grows the target to three requests unless it is more than
+// two: 1024 frames (23.2 ms) granted for these, 63 requests a second; 683
+// would grow it to 2049 frames, and a sound would come 25 ms later.
+constexpr Buffer kPipeWireBuffer{1024, 472};
 
 // Closed: never opened, or closed. Open: playing, the fill called at the
 // server's requests. Resting: corked, nothing wakes. Failed: the last Open

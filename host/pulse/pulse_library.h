@@ -49,6 +49,8 @@ namespace host::pulse {
     X(pa_stream_cork)                \
     X(pa_stream_flush)               \
     X(pa_stream_trigger)             \
+    X(pa_context_get_server_info)    \
+    X(pa_operation_cancel)           \
     X(pa_operation_unref)
 
 #define PULZAN_PULSE_MEMBER(name) decltype(&::name) name = nullptr;

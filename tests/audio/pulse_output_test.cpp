@@ -112,26 +112,29 @@ class PulseOutput : public ::testing::TestWithParam<pulse_test::Kind> {
 
     // True once the tone is heard after sample `from`: a tenth of a second
     // of it, at its level and its pitch (so neither noise nor a garbled
-    // stream passes).
+    // stream passes). PipeWire, started afresh, may bend the first moments
+    // of a stream as it fits its graph to it: any tenth after the first
+    // will do.
     bool ToneAfter(std::size_t from) const {
         constexpr std::size_t kSpan = pulse_test::kMonitorRate / 10;
         return Eventually([&] {
             const Samples s = server_.Recorded();
-            const std::size_t start = FirstAudible(s, from);
-            if (start + 2 * kSpan > s.size()) {
-                return false;
+            for (std::size_t start = FirstAudible(s, from) + kSpan; start + kSpan <= s.size();
+                 start += kSpan) {
+                int crossings = 0, peak = 0;
+                for (std::size_t i = start; i < start + kSpan; ++i) {
+                    crossings += (s[i - 1] < 0) != (s[i] < 0);
+                    peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+                }
+                // PulseAudio records the two channels' mean, PipeWire their
+                // sum at -3 dB: the level times 1 or 1.41.
+                const int expected = static_cast<int>(2 * kToneHz / 10);
+                if (std::abs(crossings - expected) <= 4 && peak > kToneLevel * 0.8 &&
+                    peak < kToneLevel * 1.6) {
+                    return true;
+                }
             }
-            // A few samples in, past the first rise.
-            int crossings = 0, peak = 0;
-            for (std::size_t i = start + kSpan; i < start + 2 * kSpan; ++i) {
-                crossings += (s[i - 1] < 0) != (s[i] < 0);
-                peak = std::max(peak, std::abs(static_cast<int>(s[i])));
-            }
-            const int expected = static_cast<int>(2 * kToneHz / 10);
-            // PulseAudio records the two channels' mean, PipeWire their sum
-            // at -3 dB: the level times 1 or 1.41.
-            return std::abs(crossings - expected) <= 4 && peak > kToneLevel * 0.8 &&
-                   peak < kToneLevel * 1.6;
+            return false;
         });
     }
 
@@ -161,6 +164,14 @@ TEST_P(PulseOutput, PlaysRestsAndWakes) {
     StartServer();
     Open();
     ASSERT_TRUE(ToneAfter(0)) << "the tone never reached the sink";
+    // The buffer chosen for the server: a sound waits behind no more than
+    // about 32 ms, and PulseAudio, which asks once per request, is asked
+    // no more than 65 times a second.
+    const host::pulse::Buffer granted = host::pulse::Granted();
+    EXPECT_LE(granted.target, 1400u);
+    if (GetParam() == pulse_test::Kind::PulseAudio) {
+        EXPECT_GE(granted.request, 678u);
+    }
 
     host::pulse::Rest();
     EXPECT_EQ(host::pulse::CurrentState(), State::Resting);

@@ -11,6 +11,7 @@
 //
 //     pulzan_pulse_output_probe pulseaudio|pipewire [TLENGTH_FRAMES [MINREQ_FRAMES [TRIALS]]]
 //
+// TLENGTH and MINREQ 0, or left out: the output's measured choice for the server.
 // Prints "warm_median_ms M warm_p90_ms Q rest_median_ms M rest_p90_ms Q wakeups_corked C
 // wakeups_tune W waits_tune V requests_a_second R" (a rest: host::pulse::Rest, the stream
 // corked and flushed); the buffer granted and each thread's share on the error stream.
@@ -105,8 +106,9 @@ double Percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";
-    const std::uint32_t tlength = argc > 2 ? std::atoi(argv[2]) : 1024;
-    const std::uint32_t minreq = argc > 3 ? std::atoi(argv[3]) : 683;
+    // 0: the output's measured choice for the server.
+    const std::uint32_t tlength = argc > 2 ? std::atoi(argv[2]) : 0;
+    const std::uint32_t minreq = argc > 3 ? std::atoi(argv[3]) : 0;
     const int trials = argc > 4 ? std::atoi(argv[4]) : 15;
     if (kind != "pulseaudio" && kind != "pipewire") {
         std::fprintf(stderr,
