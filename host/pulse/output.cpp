@@ -16,9 +16,10 @@ namespace {
 
 constexpr std::uint32_t kFrameBytes = 4;  // two channels of 16 bits
 
-// Set and read by the owner; the mainloop thread reads them only while the
-// owner holds none of them in change (they are set before the mainloop
-// starts and cleared after it ends).
+// The owner's: `pa`, `loop`, `fill` and `fillContext` are set before the
+// mainloop thread starts and kept until it has ended; `context`, `stream`
+// and `granted` change only under the mainloop's lock, under which the
+// mainloop thread reads them.
 const Library* pa = nullptr;
 pa_threaded_mainloop* loop = nullptr;
 pa_context* context = nullptr;
@@ -197,8 +198,9 @@ bool Connect(const char* name, const Buffer& buffer) {
         attr.minreq = asked.request * kFrameBytes;
         attr.fragsize = static_cast<std::uint32_t>(-1);
         ready =
-            pa->pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr,
-                                           nullptr) == 0 &&
+            pa->pa_stream_connect_playback(
+                stream, nullptr, &attr, asked.adjust ? PA_STREAM_ADJUST_LATENCY : PA_STREAM_NOFLAGS,
+                nullptr, nullptr) == 0 &&
             WaitFor([] { return pa->pa_stream_get_state(stream) == PA_STREAM_READY; },
                     [&] {
                         return contextGood() && PA_STREAM_IS_GOOD(pa->pa_stream_get_state(stream));

@@ -38,19 +38,21 @@ using pulse_test::Samples;
 constexpr double kToneHz = 441;  // a hundred samples a period, at either rate
 constexpr double kToneLevel = 8000;
 
-// The test's fill: a tone, the same on both channels, and how many frames
-// it has given. Runs on the mainloop thread.
+// The test's fill: a tone, the same on both channels, at a pitch the test
+// may change, and how many frames it has given. Runs on the mainloop thread.
 struct Tone {
     std::atomic<long> frames{0};
+    std::atomic<double> hz{kToneHz};
 };
 
 void FillTone(std::int16_t* stereo, std::size_t frames, void* context) {
     auto& tone = *static_cast<Tone*>(context);
     const long from = tone.frames.load(std::memory_order_relaxed);
+    const double hz = tone.hz.load(std::memory_order_relaxed);
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(from + static_cast<long>(i)) / host::pulse::kRate;
         const auto v =
-            static_cast<std::int16_t>(kToneLevel * std::sin(2 * std::numbers::pi * kToneHz * t));
+            static_cast<std::int16_t>(kToneLevel * std::sin(2 * std::numbers::pi * hz * t));
         stereo[2 * i] = v;
         stereo[2 * i + 1] = v;
     }
@@ -138,6 +140,26 @@ class PulseOutput : public ::testing::TestWithParam<pulse_test::Kind> {
         });
     }
 
+    // The sign changes in the first tenth of a second heard after sample
+    // `from`; -1 when nothing is heard.
+    int CrossingsOfTheFirstTenthAfter(std::size_t from) const {
+        constexpr std::size_t kSpan = pulse_test::kMonitorRate / 10;
+        int crossings = -1;
+        Eventually([&] {
+            const Samples s = server_.Recorded();
+            const std::size_t start = FirstAudible(s, from);
+            if (start + kSpan + 1 > s.size()) {
+                return false;
+            }
+            crossings = 0;
+            for (std::size_t i = start + 1; i <= start + kSpan; ++i) {
+                crossings += (s[i - 1] < 0) != (s[i] < 0);
+            }
+            return true;
+        });
+        return crossings;
+    }
+
     // True once a quarter of a second of silence is recorded after `from`.
     bool SilentAfter(std::size_t from) const {
         return Eventually([&] {
@@ -181,10 +203,14 @@ TEST_P(PulseOutput, PlaysRestsAndWakes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(tone_.frames.load(), filled) << "the fill was called while the output rested";
 
+    // An octave up from the wake on: the first thing heard is the new
+    // pitch, not data of before the rest.
+    tone_.hz = 2 * kToneHz;
     const std::size_t wokenAt = server_.Recorded().size();
     host::pulse::Wake();
     EXPECT_EQ(host::pulse::CurrentState(), State::Open);
-    EXPECT_TRUE(ToneAfter(wokenAt)) << "no tone after the wake";
+    EXPECT_NEAR(CrossingsOfTheFirstTenthAfter(wokenAt), 4 * kToneHz / 10, 8)
+        << "the wake played something else first";
 }
 
 // A server killed is seen as lost, resting or playing; once it is started
