@@ -7,13 +7,15 @@
 // stream, 44100 Hz, 16-bit stereo, through libpulse's asynchronous API on a
 // threaded mainloop (libpulse loaded at the first Open, pulse_library.h).
 // The server asks for data when its buffer runs low; each request is
-// answered by one call of the owner's fill, so the process wakes once per
-// request and not more: about 65 times a second with the buffer below.
+// answered by one call of the owner's fill (and a wake by one more), so the
+// process wakes once per request and not more: about 65 times a second
+// with the buffers below.
 //
 // The threading rule: one owner thread (the game's platform thread, never
-// the window thread) calls Open, Rest, Wake and Close; CurrentState may be
-// read from any thread and never waits. The fill runs on libpulse's
-// mainloop thread only, in the stream's write callback, one call at a time;
+// the window thread) calls Open, Rest, Wake, Close and Granted;
+// CurrentState may be read from any thread and never waits. The fill runs
+// on libpulse's mainloop thread only, in the stream's write callback or
+// just after a Wake, one call at a time, never while the output rests;
 // what it shares with the owner, it guards itself. Every wait of the owner
 // on the server is bounded by kServerBound, so a stalled server (stopped,
 // swapped out) holds the owner no longer than that; the mainloop's lock,
