@@ -220,7 +220,7 @@ bool Connect(const char* name, const Buffer& buffer) {
 bool Open(const char* name, Fill f, void* c, const Buffer& buffer) {
     Close();
     if (!buffer.shareMemory) {
-        ::setenv("PULSE_MEMPOOL_DISABLE", "1", 0);
+        KeepDataOnTheSocket();
     }
     pa = Load();
     if (pa == nullptr) {
@@ -307,6 +307,10 @@ void Close() {
         loop = nullptr;
     }
     state = State::Closed;
+}
+
+void KeepDataOnTheSocket() {
+    ::setenv("PULSE_MEMPOOL_DISABLE", "1", 0);
 }
 
 State CurrentState() {

@@ -62,6 +62,12 @@ struct Buffer {
     bool shareMemory = false;
 };
 
+// Sets PULSE_MEMPOOL_DISABLE, unless it is set already (see shareMemory).
+// Setting a variable while another thread reads the environment is not
+// safe in every C library, so the program calls this at its start, before
+// any thread; Open's own call then finds it set and changes nothing.
+void KeepDataOnTheSocket();
+
 // PulseAudio asks once per `request`, and queues a little over two
 // requests: 1389 frames (31.5 ms) granted for these, 65 requests a second.
 constexpr Buffer kPulseAudioBuffer{1024, 683};
