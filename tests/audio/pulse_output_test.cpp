@@ -22,6 +22,7 @@
 #include <numbers>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/pulse/output.h"
 #include "host/pulse/pulse_library_testing.h"
@@ -140,24 +141,33 @@ class PulseOutput : public ::testing::TestWithParam<pulse_test::Kind> {
         });
     }
 
-    // The sign changes in the first tenth of a second heard after sample
-    // `from`; -1 when nothing is heard.
-    int CrossingsOfTheFirstTenthAfter(std::size_t from) const {
-        constexpr std::size_t kSpan = pulse_test::kMonitorRate / 10;
-        int crossings = -1;
+    // The lengths, in samples, of the first `count` periods heard after
+    // sample `from`, from one rise through half the tone's level to the
+    // next; empty when so many are never heard.
+    std::vector<int> FirstPeriodsAfter(std::size_t from, std::size_t count) const {
+        std::vector<int> periods;
         Eventually([&] {
             const Samples s = server_.Recorded();
-            const std::size_t start = FirstAudible(s, from);
-            if (start + kSpan + 1 > s.size()) {
+            std::vector<std::size_t> rises;
+            bool low = false;
+            for (std::size_t i = FirstAudible(s, from); i < s.size() && rises.size() <= count;
+                 ++i) {
+                if (s[i] < -kToneLevel / 2) {
+                    low = true;
+                } else if (low && s[i] > kToneLevel / 2) {
+                    rises.push_back(i);
+                    low = false;
+                }
+            }
+            if (rises.size() <= count) {
                 return false;
             }
-            crossings = 0;
-            for (std::size_t i = start + 1; i <= start + kSpan; ++i) {
-                crossings += (s[i - 1] < 0) != (s[i] < 0);
+            for (std::size_t k = 0; k < count; ++k) {
+                periods.push_back(static_cast<int>(rises[k + 1] - rises[k]));
             }
             return true;
         });
-        return crossings;
+        return periods;
     }
 
     // True once a quarter of a second of silence is recorded after `from`.
@@ -209,8 +219,13 @@ TEST_P(PulseOutput, PlaysRestsAndWakes) {
     const std::size_t wokenAt = server_.Recorded().size();
     host::pulse::Wake();
     EXPECT_EQ(host::pulse::CurrentState(), State::Open);
-    EXPECT_NEAR(CrossingsOfTheFirstTenthAfter(wokenAt), 4 * kToneHz / 10, 8)
-        << "the wake played something else first";
+    const std::vector<int> periods = FirstPeriodsAfter(wokenAt, 3);
+    ASSERT_EQ(periods.size(), 3u) << "no tone after the wake";
+    for (const int period : periods) {
+        // 50 samples at 882 Hz; 100 would be the tone of before the rest.
+        EXPECT_NEAR(period, pulse_test::kMonitorRate / (2 * kToneHz), 8)
+            << "the wake played something else first";
+    }
 }
 
 // A server killed is seen as lost, resting or playing; once it is started
