@@ -7,12 +7,13 @@
 # shellcheck shell=bash
 
 # What building and playing the game need; ./play installs these alone.
-# libsdl2-dev and libfluidsynth-dev give the types of SDL2 and FluidSynth,
-# which the game loads at run time, and bring their libraries.
+# libsdl2-dev, libfluidsynth-dev and libpulse-dev give the types of SDL2,
+# FluidSynth and libpulse, which the game loads at run time (libpulse for its
+# output to the sound server, host/pulse/), and bring their libraries.
 PULZAN_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-wayland
-    libsdl2-dev libfluidsynth-dev timgm6mb-soundfont fonts-freefont-ttf
+    libsdl2-dev libfluidsynth-dev libpulse-dev timgm6mb-soundfont fonts-freefont-ttf
 )
 
 # What ./test adds: the test frameworks, the X and Wayland servers the window
@@ -38,9 +39,6 @@ PULZAN_TEST_PACKAGES=(
 # server), each with a null sink, as players hear the game, and record the
 # sink's monitor with parecord.
 PULZAN_TEST_PACKAGES+=(pulseaudio pulseaudio-utils pipewire wireplumber pipewire-pulse)
-# libpulse-dev: the probe of an output of the game's own to the sound server
-# (tools/perf/pulse_output_probe.cpp) speaks libpulse directly.
-PULZAN_TEST_PACKAGES+=(libpulse-dev)
 
 # What tools/debian-chroot.sh needs to build a system of another release.
 PULZAN_CHROOT_PACKAGES=(debootstrap)

@@ -7,8 +7,13 @@
 # Fails when an include crosses a layer the wrong way:
 # - the platform layer host/ including anything of game/, ui/, store/ or
 #   sound/;
+# - the platform folders (host/qt/, host/sdl/, host/pulse/), each one
+#   platform over the common services of host/ itself, including one
+#   another, or host/ itself or the core (game/, ui/ but ui/qt/, store/,
+#   sound/) including any of them: only ui/qt/, which puts the platform
+#   together, tests and tools do;
 # - a Qt or SDL header included anywhere but ui/qt/, host/qt/, host/sdl/,
-#   tests/ and tools/;
+#   tests/ and tools/ (host/pulse/ includes neither);
 # - ui/qt/ included from outside ui/qt/, tests/ and tools/;
 # - inside the core, an arrow the file-level chain does not have: of ui/,
 #   game/ includes only the board drawing and store/ only the high-score
@@ -58,6 +63,16 @@ while IFS= read -r f; do
     case $f in
         ui/qt/* | tests/* | tools/*) ;;
         *) refuse "$f" "only ui/qt itself, tests and tools include ui/qt" '^ui/qt/' ;;
+    esac
+    case $f in
+        ui/qt/* | tests/* | tools/*) ;;
+        host/qt/* | host/sdl/* | host/pulse/*)
+            own=${f#host/}
+            own=${own%%/*}
+            refuse "$f" "a platform folder includes no other platform folder" \
+                '^host/(qt|sdl|pulse)/' "^host/$own/"
+            ;;
+        *) refuse "$f" "only ui/qt, tests and tools include a platform folder" '^host/(qt|sdl|pulse)/' ;;
     esac
     case $f in
         ui/qt/* | host/qt/* | host/sdl/* | tests/* | tools/*) ;;

@@ -2,23 +2,25 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What an output of the game's own to the sound server would cost and give:
-// libpulse's asynchronous API on a threaded mainloop, the tune rendered by
-// libfluidsynth's MIDI player in the write callback and a wave added over
-// it there, against a private server of either kind (support/pulse_server.h).
-// Measures a wave's way from its call to its first samples at the sink, and
-// each thread's wake-ups a second while the tune plays.
+// The game's own output to the sound server (host/pulse/output.h) with the
+// tune rendered by libfluidsynth's MIDI player in its fill and a wave added
+// over it there, against a private server of either kind
+// (support/pulse_server.h). Measures a wave's way from its call to its first
+// samples at the sink, warm and after a rest, and each thread's wake-ups a
+// second, corked and while the tune plays.
 //
 //     pulzan_pulse_output_probe pulseaudio|pipewire [TLENGTH_FRAMES [MINREQ_FRAMES [TRIALS]]]
 //
+// TLENGTH and MINREQ 0, or left out: the output's measured choice for the server.
 // Prints "warm_median_ms M warm_p90_ms Q rest_median_ms M rest_p90_ms Q wakeups_corked C
-// wakeups_tune W waits_tune V requests_a_second R" (a rest: the stream corked and flushed);
-// each thread's share on the error stream. PROBE_ADJUST=1 asks for PA_STREAM_ADJUST_LATENCY,
-// PROBE_NOSHM=1 for the data over the socket (client.conf enable-shm = no), PROBE_NICE=N
+// wakeups_tune W waits_tune V requests_a_second R" (a rest: host::pulse::Rest, the stream
+// corked and flushed); the buffer granted and each thread's share on the error stream.
+// PROBE_SHM=1 lets the data reach the server through shared memory (Buffer::shareMemory),
+// PROBE_NOSHM=1 sends it over the socket by client.conf (enable-shm = no), PROBE_NICE=N
 // for the mainloop thread at that niceness, PROBE_PREBUF=FRAMES the frames the server waits
-// for before it plays, PROBE_NOFLUSH=1 a rest that keeps the queue.
+// for before it plays, PROBE_ADJUST=1 the server's latency fit to the buffer
+// (PA_STREAM_ADJUST_LATENCY).
 #include <fluidsynth.h>
-#include <pulse/pulseaudio.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -35,6 +37,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/pulse/output.h"
 #include "support/pulse_server.h"
 #include "thread_switches.h"
 
@@ -43,112 +46,55 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = host::pulse::kRate;
 constexpr int kMixLevel = 80;  // out of 128, as the game mixes
 
-struct Output {
-    pa_threaded_mainloop* loop = nullptr;
-    pa_context* context = nullptr;
-    pa_stream* stream = nullptr;
+// What the fill mixes. The main thread sets the wave and the player up
+// before the output opens and then only raises the flags; the fill alone
+// renders.
+struct Mix {
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
     std::vector<std::int16_t> wave;  // stereo
     std::atomic<bool> waveWanted{false};
+    std::atomic<bool> tuneWanted{false};
+    bool tunePlaying = false;
     std::size_t wavePos = SIZE_MAX;
     std::atomic<long> requests{0};
-    std::vector<std::int16_t> buffer;
 };
 
 std::int16_t Saturate(int v) {
     return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
 }
 
-// On the mainloop's thread: the server wants `bytes` more.
-void Write(pa_stream* s, size_t bytes, void* data) {
-    auto& out = *static_cast<Output*>(data);
-    if (out.requests.fetch_add(1, std::memory_order_relaxed) == 0) {
+// On the mainloop's thread, once per request of the server.
+void Fill(std::int16_t* stereo, std::size_t frames, void* context) {
+    auto& mix = *static_cast<Mix*>(context);
+    if (mix.requests.fetch_add(1, std::memory_order_relaxed) == 0) {
         // PROBE_NICE=N: the mainloop's thread at that niceness, as a game's
         // sound thread would ask to be (SDL raises its audio thread's).
         if (const char* nice = std::getenv("PROBE_NICE")) {
             ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), std::atoi(nice));
         }
     }
-    const std::size_t frames = bytes / 4;
-    out.buffer.assign(frames * 2, 0);
-    if (out.synth != nullptr) {
-        fluid_synth_write_s16(out.synth, static_cast<int>(frames), out.buffer.data(), 0, 2,
-                              out.buffer.data(), 1, 2);
+    if (!mix.tunePlaying && mix.tuneWanted.load(std::memory_order_acquire)) {
+        fluid_player_play(mix.player);
+        mix.tunePlaying = true;
     }
-    if (out.waveWanted.exchange(false)) {
-        out.wavePos = 0;
+    std::fill(stereo, stereo + frames * 2, 0);
+    if (mix.tunePlaying) {
+        fluid_synth_write_s16(mix.synth, static_cast<int>(frames), stereo, 0, 2, stereo, 1, 2);
     }
-    for (std::size_t i = 0; i < out.buffer.size(); ++i) {
-        int v = out.buffer[i] * kMixLevel / 128;
-        if (out.wavePos < out.wave.size()) {
-            v += out.wave[out.wavePos++] * kMixLevel / 128;
-        }
-        out.buffer[i] = Saturate(v);
+    if (mix.waveWanted.exchange(false)) {
+        mix.wavePos = 0;
     }
-    pa_stream_write(s, out.buffer.data(), out.buffer.size() * 2, nullptr, 0, PA_SEEK_RELATIVE);
-}
-
-void Signal(pa_context*, void* data) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(data), 0);
-}
-void StreamSignal(pa_stream*, void* data) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(data), 0);
-}
-
-bool Open(Output& out, std::uint32_t tlengthFrames, std::uint32_t minreqFrames) {
-    out.loop = pa_threaded_mainloop_new();
-    out.context = pa_context_new(pa_threaded_mainloop_get_api(out.loop), "probe");
-    pa_context_set_state_callback(out.context, Signal, out.loop);
-    pa_threaded_mainloop_lock(out.loop);
-    pa_threaded_mainloop_start(out.loop);
-    pa_context_connect(out.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
-    for (;;) {
-        const pa_context_state_t st = pa_context_get_state(out.context);
-        if (st == PA_CONTEXT_READY) {
-            break;
+    for (std::size_t i = 0; i < frames * 2; ++i) {
+        int v = stereo[i] * kMixLevel / 128;
+        if (mix.wavePos < mix.wave.size()) {
+            v += mix.wave[mix.wavePos++] * kMixLevel / 128;
         }
-        if (!PA_CONTEXT_IS_GOOD(st)) {
-            pa_threaded_mainloop_unlock(out.loop);
-            return false;
-        }
-        pa_threaded_mainloop_wait(out.loop);
+        stereo[i] = Saturate(v);
     }
-    const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 2};
-    out.stream = pa_stream_new(out.context, "probe", &format, nullptr);
-    pa_stream_set_state_callback(out.stream, StreamSignal, out.loop);
-    pa_stream_set_write_callback(out.stream, Write, &out);
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = tlengthFrames * 4;
-    const char* prebuf = std::getenv("PROBE_PREBUF");
-    attr.prebuf = prebuf != nullptr ? static_cast<std::uint32_t>(std::atoi(prebuf)) * 4
-                                    : static_cast<std::uint32_t>(-1);
-    attr.minreq = minreqFrames * 4;
-    attr.fragsize = static_cast<std::uint32_t>(-1);
-    const char* adjust = std::getenv("PROBE_ADJUST");
-    const auto flags = static_cast<pa_stream_flags_t>(
-        adjust != nullptr && adjust[0] == '1' ? PA_STREAM_ADJUST_LATENCY : PA_STREAM_NOFLAGS);
-    pa_stream_connect_playback(out.stream, nullptr, &attr, flags, nullptr, nullptr);
-    for (;;) {
-        const pa_stream_state_t st = pa_stream_get_state(out.stream);
-        if (st == PA_STREAM_READY) {
-            break;
-        }
-        if (!PA_STREAM_IS_GOOD(st)) {
-            pa_threaded_mainloop_unlock(out.loop);
-            return false;
-        }
-        pa_threaded_mainloop_wait(out.loop);
-    }
-    const pa_buffer_attr* got = pa_stream_get_buffer_attr(out.stream);
-    std::fprintf(stderr, "buffer: tlength %u minreq %u prebuf %u maxlength %u (frames)\n",
-                 got->tlength / 4, got->minreq / 4, got->prebuf / 4, got->maxlength / 4);
-    pa_threaded_mainloop_unlock(out.loop);
-    return true;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -160,8 +106,9 @@ double Percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";
-    const std::uint32_t tlength = argc > 2 ? std::atoi(argv[2]) : 1024;
-    const std::uint32_t minreq = argc > 3 ? std::atoi(argv[3]) : 683;
+    // 0: the output's measured choice for the server.
+    const std::uint32_t tlength = argc > 2 ? std::atoi(argv[2]) : 0;
+    const std::uint32_t minreq = argc > 3 ? std::atoi(argv[3]) : 0;
     const int trials = argc > 4 ? std::atoi(argv[4]) : 15;
     if (kind != "pulseaudio" && kind != "pipewire") {
         std::fprintf(stderr,
@@ -176,42 +123,58 @@ int main(int argc, char** argv) {
         pulse_test::Server server(
             dir, kind == "pulseaudio" ? pulse_test::Kind::PulseAudio : pulse_test::Kind::PipeWire);
         server.UseForClients();
-        Output out;
+        Mix mix;
         // A wave of a fifth of a second, a loud square.
         for (int i = 0; i < kRate / 5; ++i) {
             const std::int16_t v = (i / 50) % 2 ? 12000 : -12000;
-            out.wave.push_back(v);
-            out.wave.push_back(v);
+            mix.wave.push_back(v);
+            mix.wave.push_back(v);
         }
-        out.wavePos = out.wave.size();
+        mix.wavePos = mix.wave.size();
         fluid_settings_t* settings = new_fluid_settings();
         fluid_settings_setnum(settings, "synth.sample-rate", kRate);
         // The player's clock is the samples rendered, not a timer thread.
         fluid_settings_setstr(settings, "player.timing-source", "sample");
         fluid_settings_setint(settings, "synth.cpu-cores", 1);
-        out.synth = new_fluid_synth(settings);
-        fluid_synth_sfload(out.synth, "/usr/share/sounds/sf2/TimGM6mb.sf2", 1);
+        mix.synth = new_fluid_synth(settings);
+        fluid_synth_sfload(mix.synth, "/usr/share/sounds/sf2/TimGM6mb.sf2", 1);
+        // Set up now, started by the fill once asked for.
+        mix.player = new_fluid_player(mix.synth);
+        fluid_player_add(mix.player, PULZAN_DATA_DIR "/Pulzan32.mid");
+        fluid_player_set_loop(mix.player, -1);
         const bool started = server.Start() && server.Record();
-        if (const char* noShm = std::getenv("PROBE_NOSHM"); noShm != nullptr && noShm[0] == '1') {
-            // Data over the socket, not a shared ring with its own signals.
+        host::pulse::Buffer buffer{tlength, minreq};
+        if (const char* shm = std::getenv("PROBE_SHM"); shm != nullptr && shm[0] == '1') {
+            buffer.shareMemory = true;
+        } else if (const char* noShm = std::getenv("PROBE_NOSHM");
+                   noShm != nullptr && noShm[0] == '1') {
+            // The data over the socket through client.conf instead.
             std::ofstream(dir / "client-noshm.conf") << "autospawn = no\nenable-shm = no\n";
             ::setenv("PULSE_CLIENTCONFIG", (dir / "client-noshm.conf").c_str(), 1);
+            buffer.shareMemory = true;
         }
-        if (!started || !Open(out, tlength, minreq)) {
+        if (const char* prebuf = std::getenv("PROBE_PREBUF")) {
+            buffer.start = static_cast<std::uint32_t>(std::atoi(prebuf));
+        }
+        if (const char* adjust = std::getenv("PROBE_ADJUST")) {
+            buffer.adjust = adjust[0] == '1';
+        }
+        if (!started || !host::pulse::Open("probe", Fill, &mix, buffer)) {
             std::fprintf(stderr, "no server or stream\n%s", server.Log().c_str());
         } else {
+            const host::pulse::Buffer got = host::pulse::Granted();
+            std::fprintf(stderr, "buffer: tlength %u minreq %u prebuf %u (frames)\n", got.target,
+                         got.request, got.start);
             const fs::path recording = dir / "monitor1.raw";
             std::mt19937 random(12345);
             std::uniform_int_distribution<int> jitter(0, 40);
-            // From the wave's call to its first samples at the sink; `start`
-            // is run at the call, under the mainloop's lock.
+            // From the wave's call to its first samples at the sink; `begin`
+            // is run at the call.
             const auto trial = [&](const auto& begin) {
                 const std::size_t from = ReadSamples(recording).size();
                 const auto start = Clock::now();
-                pa_threaded_mainloop_lock(out.loop);
-                out.waveWanted = true;
+                mix.waveWanted = true;
                 begin();
-                pa_threaded_mainloop_unlock(out.loop);
                 while (Clock::now() - start < std::chrono::seconds(3)) {
                     const pulse_test::Samples s = ReadSamples(recording);
                     if (s.size() > from && pulse_test::FirstAudible(s, from) < s.size()) {
@@ -222,23 +185,13 @@ int main(int argc, char** argv) {
                 }
                 return -1.0;
             };
-            // A rest: the stream corked and its queue dropped, so that what
-            // comes after it is not held behind old silence.
-            const auto rest = [&] {
-                pa_threaded_mainloop_lock(out.loop);
-                pa_operation_unref(pa_stream_cork(out.stream, 1, nullptr, nullptr));
-                if (std::getenv("PROBE_NOFLUSH") == nullptr) {
-                    pa_operation_unref(pa_stream_flush(out.stream, nullptr, nullptr));
-                }
-                pa_threaded_mainloop_unlock(out.loop);
-            };
             std::vector<double> warm, rested;
             double corkedWakeups = -1;
             for (int k = 0; k < trials; ++k) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300 + jitter(random)));
                 warm.push_back(trial([] {}));
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                rest();
+                host::pulse::Rest();
                 if (k == 0) {
                     // Nothing plays: what a corked stream costs.
                     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -248,23 +201,17 @@ int main(int argc, char** argv) {
                         perf::SwitchesPerSecond(before, perf::SwitchesByThread(), 2.0).all;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(100 + jitter(random)));
-                rested.push_back(trial(
-                    [&] { pa_operation_unref(pa_stream_cork(out.stream, 0, nullptr, nullptr)); }));
+                rested.push_back(trial([] { host::pulse::Wake(); }));
             }
             server.StopRecording();
-            out.player = new_fluid_player(out.synth);
-            pa_threaded_mainloop_lock(out.loop);
-            fluid_player_add(out.player, PULZAN_DATA_DIR "/Pulzan32.mid");
-            fluid_player_set_loop(out.player, -1);
-            fluid_player_play(out.player);
-            pa_threaded_mainloop_unlock(out.loop);
+            mix.tuneWanted.store(true, std::memory_order_release);
             std::this_thread::sleep_for(std::chrono::seconds(3));
             const auto before = perf::SwitchesByThread();
-            const long requestsBefore = out.requests.load();
+            const long requestsBefore = mix.requests.load();
             std::this_thread::sleep_for(std::chrono::seconds(5));
             const perf::Rates wakeups =
                 perf::SwitchesPerSecond(before, perf::SwitchesByThread(), 5.0);
-            const double requests = static_cast<double>(out.requests.load() - requestsBefore) / 5;
+            const double requests = static_cast<double>(mix.requests.load() - requestsBefore) / 5;
             std::printf(
                 "warm_median_ms %.1f warm_p90_ms %.1f rest_median_ms %.1f rest_p90_ms %.1f "
                 "wakeups_corked %.1f wakeups_tune %.1f waits_tune %.1f requests_a_second %.1f\n",
@@ -272,6 +219,7 @@ int main(int argc, char** argv) {
                 Percentile(rested, 0.9), corkedWakeups, wakeups.all, wakeups.voluntary, requests);
             status = 0;
         }
+        host::pulse::Close();
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
