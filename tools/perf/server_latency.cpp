@@ -4,16 +4,18 @@
 
 // A sound through a real sound server, as players hear it: from the wave
 // call to its first samples at the server's sink, warm (the device open)
-// and after a rest (the device closed, opened again by the call), and the
+// and after a rest (the own output corked and woken by the call, SDL's
+// device closed and opened again), and the
 // process's wake-ups while the tune plays, each thread's share of them on
 // the error stream.
 //
 //     pulzan_server_latency KIND [TRIALS]
 //
-// KIND: pulseaudio (a private PulseAudio, SDL's PulseAudio driver),
-// pipewire (a private PipeWire through SDL's own PipeWire driver, the
-// program's pick there) or pipewire-pulse (the same PipeWire through
-// pipewire-pulse and SDL's PulseAudio driver, SDL's own pick). The server runs in a directory of
+// KIND: pulseaudio (a private PulseAudio, the game's own output),
+// pipewire (a private PipeWire through pipewire-pulse and the game's own
+// output, the program's pick there too) or pipewire-pulse (the same
+// PipeWire through pipewire-pulse and SDL's PulseAudio driver, a
+// reference). The server runs in a directory of
 // its own, with a null sink whose monitor a recorder writes to a file (support/pulse_server.h); a
 // trial polls that file every millisecond. The recorder's own latency adds the same to both paths,
 // so their difference is the rest's cost. Warm and rested trials are interleaved, each started at a
@@ -32,12 +34,14 @@
 #include <thread>
 #include <vector>
 
+#include "host/pulse/output.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "support/audio_thread.h"
 #include "support/level_wave.h"
 #include "support/pulse_server.h"
 #include "thread_switches.h"
+#include "ui/qt/server_output.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -93,6 +97,7 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ui::qt::UseTheServersOwnOutput();
     const std::string kind = argc > 1 ? argv[1] : "";
     const int trials = argc > 2 ? std::atoi(argv[2]) : 25;
     if ((kind != "pulseaudio" && kind != "pipewire-pulse" && kind != "pipewire") || trials < 1) {
@@ -108,7 +113,7 @@ int main(int argc, char** argv) {
         pulse_test::Server server(
             dir, kind == "pulseaudio" ? pulse_test::Kind::PulseAudio : pulse_test::Kind::PipeWire);
         server.UseForClients();
-        // The program's own pick otherwise: SDL's PipeWire driver on PipeWire.
+        // The program's own pick otherwise: its own output on either.
         if (kind == "pipewire-pulse") {
             ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
         }
@@ -130,7 +135,9 @@ int main(int argc, char** argv) {
                 // Into a rest: the device closes once the wave has ended.
                 host::sdl::SetIdleBeforeRestForTesting(0);
                 host::sdl::PlayWave(wave);
-                for (int w = 0; w < 500 && SdlAudioThreadRuns(); ++w) {
+                for (int w = 0; w < 500 && (SdlAudioThreadRuns() || host::pulse::CurrentState() ==
+                                                                        host::pulse::State::Open);
+                     ++w) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
                 host::sdl::SetIdleBeforeRestForTesting(3600 * 1000);
