@@ -20,7 +20,8 @@
 // trial polls that file every millisecond. The recorder's own latency adds the same to both paths,
 // so their difference is the rest's cost. Warm and rested trials are interleaved, each started at a
 // random moment. Prints one line: "warm_median_ms M warm_p90_ms Q rest_median_ms M rest_p90_ms Q
-// wakeups_tune W waits_tune V buffer_rate B" (V: the voluntary ones of the W context switches).
+// wakeups_tune W waits_tune V buffer_rate B wakeups_resting R" (V: the voluntary ones of the W
+// context switches; R: the context switches a second once the tune is off and the device rests).
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,7 +159,20 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::seconds(5));
             const perf::Rates wakeups =
                 perf::SwitchesPerSecond(before, perf::SwitchesByThread(), 5.0);
+            // The tune off and the device at rest: wake-ups a second over
+            // three seconds, none expected from the sound.
+            host::sdl::SetIdleBeforeRestForTesting(0);
             host::sdl::SendMusicCommand("close " + tune);
+            for (int w = 0; w < 500 && (SdlAudioThreadRuns() ||
+                                        host::pulse::CurrentState() == host::pulse::State::Open);
+                 ++w) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const auto restBefore = perf::SwitchesByThread();
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            const perf::Rates resting =
+                perf::SwitchesPerSecond(restBefore, perf::SwitchesByThread(), 3.0);
             host::sdl::Shutdown();
             const bool lost = std::count(warm.begin(), warm.end(), -1.0) +
                                   std::count(rest.begin(), rest.end(), -1.0) >
@@ -168,9 +182,11 @@ int main(int argc, char** argv) {
             } else {
                 std::printf(
                     "warm_median_ms %.1f warm_p90_ms %.1f rest_median_ms %.1f "
-                    "rest_p90_ms %.1f wakeups_tune %.1f waits_tune %.1f buffer_rate %.1f\n",
+                    "rest_p90_ms %.1f wakeups_tune %.1f waits_tune %.1f buffer_rate %.1f "
+                    "wakeups_resting %.1f\n",
                     Percentile(warm, 0.5), Percentile(warm, 0.9), Percentile(rest, 0.5),
-                    Percentile(rest, 0.9), wakeups.all, wakeups.voluntary, 44100.0 / 1024.0);
+                    Percentile(rest, 0.9), wakeups.all, wakeups.voluntary, 44100.0 / 1024.0,
+                    resting.all);
                 status = 0;
             }
         }

@@ -57,21 +57,21 @@ done
 
 describe() {
     case $1 in
-        pulseaudio) echo "PulseAudio, SDL's PulseAudio driver (the game's pick there)" ;;
-        pipewire) echo "PipeWire, SDL's PipeWire driver (the game's pick there)" ;;
-        pipewire-pulse) echo "PipeWire through pipewire-pulse, SDL's PulseAudio driver (SDL's own pick, for reference)" ;;
+        pulseaudio) echo "PulseAudio, the game's own output (the game's pick there)" ;;
+        pipewire) echo "PipeWire through pipewire-pulse, the game's own output (the game's pick there)" ;;
+        pipewire-pulse) echo "PipeWire through pipewire-pulse, SDL's PulseAudio driver (for reference)" ;;
     esac
 }
 of() { field "$2" <"$tmp/$1" | median; }
-table="| server and driver | warm: median; 90th percentile | after a rest: median; 90th percentile | rest's cost (medians) | wake-ups a second, tune on: all; the waits among them (aim: 1.5 times the buffer's rate) |
-|---|---|---|---|---|"
+table="| server and driver | warm: median; 90th percentile | after a rest: median; 90th percentile | rest's cost (medians) | wake-ups a second, tune on: all; the waits among them (aim: 1.5 times the buffer's rate) | wake-ups a second, at rest |
+|---|---|---|---|---|---|"
 for kind in "${kinds[@]}"; do
     warm=$(of "$kind" warm_median_ms)
     rest=$(of "$kind" rest_median_ms)
     wake=$(of "$kind" wakeups_tune)
     waits=$(of "$kind" waits_tune)
     aim=$(of "$kind" buffer_rate | awk '{printf "%.0f", $1 * 1.5}')
-    table+=$'\n'"| $(describe "$kind") | $warm ms; $(of "$kind" warm_p90_ms) ms | $rest ms; $(of "$kind" rest_p90_ms) ms | $(awk -v a="$rest" -v b="$warm" 'BEGIN {printf "%+.1f ms", a - b}') | $wake; $waits ($aim) |"
+    table+=$'\n'"| $(describe "$kind") | $warm ms; $(of "$kind" warm_p90_ms) ms | $rest ms; $(of "$kind" rest_p90_ms) ms | $(awk -v a="$rest" -v b="$warm" 'BEGIN {printf "%+.1f ms", a - b}') | $wake; $waits ($aim) | $(of "$kind" wakeups_resting) |"
 done
 notes="Measured by tools/perf/sound_servers.sh (which tools/perf/measure.sh runs
 at its end), from the wave call to its first samples at the sink's monitor, read by
