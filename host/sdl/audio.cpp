@@ -82,7 +82,8 @@ constexpr std::chrono::milliseconds kStalledAfter{500};
 // buffer meanwhile, the device is lost (a sound server restarted quickly,
 // under SDL's PipeWire driver, which does not report it), and the wave is
 // played again on a new device. Several buffers' time, so that a busy
-// machine's late buffer is not taken for a loss.
+// machine's late buffer is not taken for a loss. SDL's devices only: the
+// own output reports a lost server itself.
 constexpr std::chrono::milliseconds kWaveFollowedFor{150};
 // A failed opening is tried again at the first sound asked for this long
 // after it, not sooner.
@@ -683,7 +684,10 @@ void StartWave(const std::string& path) {
         sound.lastWave = path;
         sound.mixedAtWave = mixer::Filled();
         sound.waveFollowedUntil = sound.lastBusy + kWaveFollowedFor;
-        sound.followWave = sound.mayStall;
+        // The own output reports its loss itself, as soon as the server's
+        // socket closes; on a loaded machine a fresh stream's first request
+        // may come later than the follow-up, which would drop a working one.
+        sound.followWave = sound.mayStall && !sound.own;
     }
 }
 
