@@ -44,9 +44,10 @@ namespace host::sdl {
 namespace {
 
 // Everything below runs on the platform thread (platform_thread.h), the
-// one thread that calls SDL and sets the mixer (mixer.h) going: the calls
-// of the window thread only post the work there and return. SDL's audio
-// thread only pulls the mix through the device's callback. The sound libraries are loaded and
+// one thread that calls SDL and the server's own output and sets the mixer
+// (mixer.h) going: the calls of the window thread only post the work there
+// and return. The output's thread (SDL's audio thread, or the own output's
+// mainloop) only pulls the mix through its fill. The sound libraries are loaded and
 // the device is opened at the first sound that is really played, so a
 // player who keeps sounds off never loads or starts the audio system; the
 // program holds that back until its first frame is on the screen, so that
@@ -57,10 +58,13 @@ namespace {
 // sound server that comes up later is heard without a try on every step of
 // the game.
 //
-// Once open, the device rests (is closed) when nothing has played for a
-// short while, so that its thread does not wake dozens of times a second
-// for silence; the next sound opens it again, which takes a few
-// milliseconds, within the 25 ms in which a sound should start. The
+// The device is the sound server's own output (ServerOutput) where a
+// server answers on the PulseAudio protocol, else SDL's audio device. Once
+// open, it rests when nothing has played for a short while, so that its
+// thread does not wake dozens of times a second for silence: the own
+// output is corked, its connection kept, and the next sound uncorks it and
+// fills it at once, as fast as a warm one plays; SDL's device is closed,
+// and the next sound opens it again, which takes a few milliseconds. The
 // device's callback tells when a sound or the tune has finished; the platform thread wakes
 // for that, for a task, or for a moment it has computed (the hold's end,
 // the font's warm-up, the tune's end, a wave's follow-up, the rest), and
@@ -78,7 +82,8 @@ constexpr std::chrono::milliseconds kStalledAfter{500};
 // buffer meanwhile, the device is lost (a sound server restarted quickly,
 // under SDL's PipeWire driver, which does not report it), and the wave is
 // played again on a new device. Several buffers' time, so that a busy
-// machine's late buffer is not taken for a loss.
+// machine's late buffer is not taken for a loss. SDL's devices only: the
+// own output reports a lost server itself.
 constexpr std::chrono::milliseconds kWaveFollowedFor{150};
 // A failed opening is tried again at the first sound asked for this long
 // after it, not sooner.
@@ -109,6 +114,12 @@ struct Sound {
     Device device = Device::Closed;
     const sdl::Library* lib = nullptr;  // the loaded functions, once the device first opened
     bool audioUp = false;               // SDL's audio started
+    // The device is the server's own output (open or resting), not SDL's.
+    bool own = false;
+    // The own output is to be woken once what waited for it has started:
+    // its wake fills at once, so a wave set going before is at the head of
+    // what the server plays next.
+    bool wakeDue = false;
     // The device SDL opened with the mixer's callback; 0 when none. SDL tells
     // through it when the device is lost.
     SDL_AudioDeviceID deviceId = 0;
@@ -154,6 +165,8 @@ struct Sound {
     std::set<std::string> unusable;  // tunes that failed to load: not read again
     Clock::time_point lastBusy;      // when something last played or finished
     Clock::time_point failedAt;      // when the device last failed to open
+    // Whether a server answered for the own output then (ServerForOwnOutput).
+    bool serverAtFailure = false;
     // Until then the libraries are not loaded nor the device opened
     // (HoldUntilFirstFrame).
     Clock::time_point heldUntil;
@@ -173,6 +186,25 @@ struct Published {
     std::string driver;  // SDL's audio driver that last opened the device
 };
 Published& published = *new Published;
+
+// The server's own output handed in, if any. A function's own, so that a
+// program may hand it in before its statics are all made.
+struct HandedOutput {
+    std::mutex mutex;
+    ServerOutput output{};
+};
+HandedOutput& Handed() {
+    static HandedOutput& handed = *new HandedOutput;
+    return handed;
+}
+ServerOutput TheServerOutput() {
+    HandedOutput& handed = Handed();
+    std::lock_guard lock(handed.mutex);
+    return handed.output;
+}
+
+// The name published for the own output (AudioDriverForTesting).
+constexpr char kOwnOutputName[] = "pulse-own";
 
 std::atomic<int> idleBeforeRestMs{static_cast<int>(kIdleBeforeRest.count())};
 std::atomic<int> retryAfterFailureMs{static_cast<int>(kRetryAfterFailure.count())};
@@ -288,25 +320,44 @@ void Finished() {
     Review();
 }
 
-// SDL's audio thread asks for the next buffer: the mixer fills it, and the
-// news of a sound that ended in it is posted to the platform thread.
-void PullMix(void*, Uint8* stream, int bytes) {
-    mixer::Fill(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+// The output's thread asks for the next buffer: the mixer fills it, and
+// the news of a sound that ended in it is posted to the platform thread.
+void PullFrames(std::int16_t* stereo, std::size_t frames, void*) {
+    mixer::Fill(stereo, frames);
     if (mixer::TakeFinished()) {
         platform::Post(Finished);
     }
 }
 
+// The same for SDL's audio thread, through the device's callback.
+void PullMix(void*, Uint8* stream, int bytes) {
+    PullFrames(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4,
+               nullptr);
+}
+
+bool ServerForOwnOutput();
+
+// Takes the device as failed to open: tried again at a later sound.
+void DeviceFailed() {
+    sound.device = Device::Failed;
+    sound.failedAt = Clock::now();
+    sound.serverAtFailure = ServerForOwnOutput();
+}
+
 // Asks for the device to be opened, or woken from its rest, unless it is
 // open or opening already. False when it has failed within the last
-// RetryAfterFailure: the sound is dropped.
+// RetryAfterFailure, unless a server for the own output has come up since
+// (a look at its socket, which costs next to nothing): the sound is
+// dropped. So a server restarted within that second is heard at the next
+// sound all the same.
 bool RequestDevice() {
     switch (sound.device) {
         case Device::Open:
         case Device::Starting:
             return true;
         case Device::Failed:
-            if (Clock::now() - sound.failedAt < RetryAfterFailure()) {
+            if (Clock::now() - sound.failedAt < RetryAfterFailure() &&
+                (sound.serverAtFailure || !ServerForOwnOutput())) {
                 return false;
             }
             break;
@@ -333,34 +384,49 @@ std::string PulseSocket() {
     return runtime != nullptr ? std::string(runtime) + "/pulse/native" : std::string();
 }
 
-// True when the PulseAudio socket is served by PipeWire's pipewire-pulse:
-// the process at the socket's other end, as the kernel tells it, is named
-// so. Connects without waiting and sends nothing, so a stalled or missing
-// server only gives false.
-bool PipeWireServesPulse() {
+// The name of the process that serves the PulseAudio socket, as the
+// kernel tells it; empty when nobody answers there. Connects without
+// waiting and sends nothing, so a stalled or missing server only gives
+// empty (a stalled one whose queue of connections is full) or its name.
+std::optional<std::string> PulseServer() {
     const std::string path = PulseSocket();
     sockaddr_un addr{};
     if (path.empty() || path.size() >= sizeof addr.sun_path) {
-        return false;
+        return std::nullopt;
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        return false;
+        return std::nullopt;
     }
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     ucred peer{};
     socklen_t size = sizeof peer;
-    const bool known = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-                       ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
+    const bool answers = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    const bool known =
+        answers && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
     ::close(fd);
-    if (!known) {
-        return false;
+    if (!answers) {
+        return std::nullopt;
     }
-    std::ifstream comm("/proc/" + std::to_string(peer.pid) + "/comm");
     std::string name;
-    std::getline(comm, name);
-    return name == "pipewire-pulse";
+    if (known) {
+        std::ifstream comm("/proc/" + std::to_string(peer.pid) + "/comm");
+        std::getline(comm, name);
+    }
+    return name;
+}
+
+// True when the device is to be the own output: one has been handed in,
+// the player has named no SDL driver, and a server answers at the socket.
+bool ServerForOwnOutput() {
+    return TheServerOutput().open != nullptr && std::getenv("SDL_AUDIODRIVER") == nullptr &&
+           PulseServer().has_value();
+}
+
+// True when the PulseAudio socket is served by PipeWire's pipewire-pulse.
+bool PipeWireServesPulse() {
+    return PulseServer().value_or("") == "pipewire-pulse";
 }
 
 // Which of SDL's drivers to try first, unless the player named one
@@ -379,15 +445,59 @@ void ChooseDriverOrder(const sdl::Library& lib) {
     }
 }
 
-// Loads the libraries and starts SDL's audio the first time, and opens the
-// device. Leaves `lib` set once they are loaded and `audioUp` once SDL's
-// audio has started, whether or not the device opened.
+// Takes a newly opened or woken output's count of fills as the one to
+// watch, and publishes its name.
+void Watch(const char* name, bool mayStall) {
+    sound.mixedSeen = mixer::Filled();
+    sound.mixedSeenAt = Clock::now();
+    sound.mayStall = mayStall;
+    std::lock_guard lock(published.mutex);
+    published.driver = name;
+}
+
+// Opens the server's own output, or wakes it from its rest. A server that
+// answers but will not take the stream (stopped, or busy beyond the
+// output's bound) counts as a failed opening, tried again at a later
+// sound: SDL's drivers would go to the same server, or past it to a
+// device nobody hears while the server is there.
+bool StartOwnOutput(const ServerOutput& output) {
+    if (sound.own && !output.lost()) {
+        mixer::ResetCount();
+        Watch(kOwnOutputName, true);
+        sound.wakeDue = true;  // by OpenDevice, once what waited has started
+        return true;
+    }
+    mixer::ResetCount();
+    sound.own = output.open(PullFrames, nullptr);
+    if (sound.own) {
+        Watch(kOwnOutputName, true);
+    }
+    return sound.own;
+}
+
+// Loads the libraries the first time (SDL decodes the waves, FluidSynth
+// plays the tune), and opens the device: the server's own output where a
+// server answers at the PulseAudio socket and the player has named no SDL
+// driver, else SDL's audio device, its audio started the first time.
+// Leaves `lib` set once they are loaded and `audioUp` once SDL's audio has
+// started, whether or not the device opened.
 bool StartDevice() {
     if (sound.lib == nullptr) {
         sound.lib = sdl::Load();
         if (sound.lib == nullptr) {
             return false;
         }
+    }
+    const ServerOutput output = TheServerOutput();
+    if (sound.own) {
+        if (!output.lost()) {
+            return StartOwnOutput(output);
+        }
+        output.close();  // lost while it rested: a new one below
+        sound.own = false;
+    }
+    if (ServerForOwnOutput()) {
+        return StartOwnOutput(output);
     }
     const sdl::Library& lib = *sound.lib;
     const bool first = !sound.audioUp;
@@ -418,22 +528,19 @@ bool StartDevice() {
     }
     sound.audioUp = true;
     mixer::ResetCount();
-    sound.mixedSeen = 0;
-    sound.mixedSeenAt = Clock::now();
     lib.SDL_PauseAudioDevice(sound.deviceId, 0);
     const char* driver = lib.SDL_GetCurrentAudioDriver();
     const std::string_view name = driver != nullptr ? driver : "";
-    sound.mayStall = name != "disk" && name != "dummy";
-    std::lock_guard lock(published.mutex);
-    published.driver = driver != nullptr ? driver : "";
+    Watch(driver != nullptr ? driver : "", name != "disk" && name != "dummy");
     return true;
 }
 
-// Closes a device that SDL has given up, or whose mixer is no longer asked
-// for buffers, and SDL's audio with it, whose connection to the sound
-// server is gone: the server was killed or restarted, or the device
-// unplugged. (SDL's PulseAudio driver reports the loss; its PipeWire driver
-// only stops asking.) The mixer, no longer pulled, would count what it
+// Closes a device that its output has given up, or whose mixer is no
+// longer asked for buffers: the own output, or SDL's device and SDL's
+// audio with it, whose connection to the sound server is gone: the server
+// was killed or restarted, or the device unplugged. (The own output and
+// SDL's PulseAudio driver report the loss; SDL's PipeWire driver only
+// stops asking.) The mixer, no longer pulled, would count what it
 // played as playing for ever, so the device would never rest nor open
 // again. The next sound starts SDL's audio afresh and opens a new device;
 // the tune, if it was on, starts again once it is open.
@@ -442,10 +549,15 @@ void DropLostDevice() {
     const bool tuneOn = mixer::TunePlaying();
     mixer::StopWave();
     mixer::StopTune();
-    lib.SDL_CloseAudioDevice(sound.deviceId);
-    lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    sound.audioUp = false;
-    sound.deviceId = 0;
+    if (sound.own) {
+        TheServerOutput().close();
+        sound.own = false;
+    } else {
+        lib.SDL_CloseAudioDevice(sound.deviceId);
+        lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sound.audioUp = false;
+        sound.deviceId = 0;
+    }
     sound.device = Device::Resting;
     sound.replayAtEnd = false;
     sound.followWave = false;
@@ -455,7 +567,8 @@ void DropLostDevice() {
     }
 }
 
-// Drops the device when SDL has given it up or its mixer has stalled.
+// Drops the device when its output has given it up or its mixer has
+// stalled.
 // Asked before each sound and at each review: a cheap look at a flag and a
 // count, which never waits on the device.
 void CheckDevice() {
@@ -468,21 +581,27 @@ void CheckDevice() {
         sound.mixedSeen = count;
         sound.mixedSeenAt = now;
     }
-    if (sound.lib->SDL_GetAudioDeviceStatus(sound.deviceId) == SDL_AUDIO_STOPPED ||
-        (sound.mayStall && now - sound.mixedSeenAt >= kStalledAfter)) {
+    const bool givenUp =
+        sound.own ? TheServerOutput().lost()
+                  : sound.lib->SDL_GetAudioDeviceStatus(sound.deviceId) == SDL_AUDIO_STOPPED;
+    if (givenUp || (sound.mayStall && now - sound.mixedSeenAt >= kStalledAfter)) {
         DropLostDevice();
     }
 }
 
-// Closes the device until the next sound. Kept waves and the kept tune
-// stay: the device opens again with the same format, which they were made
-// for.
+// Rests the device until the next sound: corks the own output, closes
+// SDL's device. Kept waves and the kept tune stay: the device opens again
+// with the same format, which they were made for.
 void RestDevice() {
     mixer::StopWave();
     mixer::StopTune();
-    sound.lib->SDL_CloseAudioDevice(sound.deviceId);
+    if (sound.own) {
+        TheServerOutput().rest();
+    } else {
+        sound.lib->SDL_CloseAudioDevice(sound.deviceId);
+        sound.deviceId = 0;
+    }
     sound.device = Device::Resting;
-    sound.deviceId = 0;
     sound.replayAtEnd = false;
     sound.followWave = false;
 }
@@ -565,7 +684,10 @@ void StartWave(const std::string& path) {
         sound.lastWave = path;
         sound.mixedAtWave = mixer::Filled();
         sound.waveFollowedUntil = sound.lastBusy + kWaveFollowedFor;
-        sound.followWave = sound.mayStall;
+        // The own output reports its loss itself, as soon as the server's
+        // socket closes; on a loaded machine a fresh stream's first request
+        // may come later than the follow-up, which would drop a working one.
+        sound.followWave = sound.mayStall && !sound.own;
     }
 }
 
@@ -620,8 +742,7 @@ void OpenDevice() {
         told();
     }
     if (!open) {
-        sound.device = Device::Failed;
-        sound.failedAt = Clock::now();
+        DeviceFailed();
         sound.waveWanted.clear();
         sound.playWanted = false;
         return;
@@ -635,6 +756,9 @@ void OpenDevice() {
         StartWave(std::exchange(sound.waveWanted, {}));
     }
     PlayWantedTune();
+    if (std::exchange(sound.wakeDue, false)) {
+        TheServerOutput().wake();
+    }
 }
 
 // Loads the tune the game named, from one read of its file: the synthesizer
@@ -720,8 +844,7 @@ void Review() {
             // A new device stalled too: it counts as failed to open, and is
             // tried again at a later sound, not in a loop here.
             DropLostDevice();
-            sound.device = Device::Failed;
-            sound.failedAt = Clock::now();
+            DeviceFailed();
             sound.waveAgain = false;
         }
     }
@@ -808,7 +931,9 @@ void MusicCommand(const std::string& word, const std::string& name) {
 void TearDown() {
     if (sound.lib != nullptr) {
         const sdl::Library& lib = *sound.lib;
-        if (sound.device == Device::Open) {
+        if (sound.own) {
+            TheServerOutput().close();
+        } else if (sound.device == Device::Open) {
             lib.SDL_CloseAudioDevice(sound.deviceId);
         }
         mixer::Reset();
@@ -899,6 +1024,12 @@ void FirstFrameShown() {
         sound.heldUntil = Clock::now() + kAfterFirstFrame;
         Review();
     });
+}
+
+void UseServerOutput(const ServerOutput& output) {
+    HandedOutput& handed = Handed();
+    std::lock_guard lock(handed.mutex);
+    handed.output = output;
 }
 
 void SetIdleBeforeRestForTesting(int milliseconds) {

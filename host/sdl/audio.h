@@ -15,6 +15,8 @@
 // music command that cannot be carried out changes nothing.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "host/audio.h"
@@ -47,6 +49,23 @@ void FirstFrameShown();
 // sound server or library never keeps the program from ending. Safe to
 // call always; a later sound starts afresh.
 void Shutdown();
+
+// The sound server's own output, which the program hands in before any
+// sound (ui/qt/server_output.h puts host/pulse here): where a server on the
+// PulseAudio protocol answers at its socket and the player has named no SDL
+// driver (SDL_AUDIODRIVER), the mix goes through it, and SDL's audio is not
+// started; elsewhere, and without one handed in, through SDL's device. Its
+// calls are made on the platform thread only, as its threading rule asks;
+// `fill` runs on the output's own thread.
+struct ServerOutput {
+    using Fill = void (*)(std::int16_t* stereo, std::size_t frames, void* context);
+    bool (*open)(Fill fill, void* context);  // connects and plays; false when it cannot
+    void (*rest)();                          // corks: nothing wakes until wake
+    void (*wake)();                          // uncorks and fills at once
+    void (*close)();                         // never waits on the server
+    bool (*lost)();                          // the server went away since the open
+};
+void UseServerOutput(const ServerOutput& output);
 
 // The platform's audio over the calls above.
 class SdlAudio : public Audio {

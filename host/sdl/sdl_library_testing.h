@@ -32,8 +32,9 @@ void SetRetryAfterFailureForTesting(int milliseconds);
 // open; returns at once when none is being opened.
 void WaitForDeviceForTesting();
 
-// The name of SDL's audio driver that last opened the device ("pulseaudio",
-// "pipewire", "disk"...); empty before any.
+// The name of the output that last opened the device: "pulse-own" for the
+// server's own output, else SDL's audio driver ("pulseaudio", "pipewire",
+// "disk"...); empty before any.
 std::string AudioDriverForTesting();
 
 // Whether the sound is held by HoldUntilFirstFrame and FirstFrameShown has

@@ -37,7 +37,8 @@
 //         games do; the process's peak memory must stay far below the
 //         files' size. Exit 0 when so.
 //     audio_load_probe stopped-server WAVE TUNE GO OPEN
-//         plays WAVE on the sound server the environment names, writes the
+//         plays WAVE on the sound server the environment names, through
+//         the program's own output to it, as the game does, writes the
 //         file OPEN once its device is open, waits for the file GO (the
 //         test stops the server meanwhile), then makes every sound and
 //         music call and shuts the sound down, as a close does, and ends at
@@ -59,6 +60,7 @@
 #include "host/sdl/gamepad.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "support/file_helpers.h"
+#include "ui/qt/server_output.h"
 
 namespace {
 
@@ -194,6 +196,10 @@ int Gated(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    // On a sound server, as the program plays: through its own output.
+    if (mode == "stopped-server") {
+        ui::qt::UseTheServersOwnOutput();
+    }
     if (mode == "first-sound" && argc == 3) {
         bool ok = Check(false, "at start");
         host::sdl::SendMusicCommand("open /nonexistent/tune.mid");

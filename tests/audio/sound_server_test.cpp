@@ -4,8 +4,8 @@
 
 // The real sound layer against a real sound server: a private PulseAudio,
 // and a private PipeWire with pipewire-pulse, each with a null sink
-// (support/pulse_server.h), through the SDL driver the program picks, as
-// players hear the game on either. Each test listens to the sink's monitor
+// (support/pulse_server.h), through the output the program picks (its own,
+// on either), as players hear the game. Each test listens to the sink's monitor
 // for what it expects, with a generous bound after which it gives up;
 // nothing is asserted on how long anything takes. A server that cannot be
 // started fails the test.
@@ -22,10 +22,12 @@
 #include <string>
 #include <thread>
 
+#include "host/pulse/output.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "support/file_helpers.h"
 #include "support/pulse_server.h"
+#include "ui/qt/server_output.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +35,9 @@ namespace {
 
 using pulse_test::FirstAudible;
 using pulse_test::Samples;
+
+// As the program does at its start, before any thread.
+[[maybe_unused]] const bool kOwnOutput = (ui::qt::UseTheServersOwnOutput(), true);
 
 const fs::path kData = PULZAN_DATA_DIR;
 const std::string kWave = (kData / "Sound4.wav").string();
@@ -121,17 +126,31 @@ TEST_P(SoundServer, TheStartUpSoundAndTheTuneReachTheSink) {
     EXPECT_TRUE(HeardFrom(before)) << "the tune never reached the sink";
 }
 
-// SDL's driver for the server: PipeWire's own where PipeWire serves the
-// sound (its device opens again after a rest as fast as a warm one plays,
-// where pipewire-pulse takes several times a sound's budget), PulseAudio's
-// on PulseAudio.
-TEST_P(SoundServer, TheSoundGoesThroughTheServersOwnDriver) {
+// The game's own output on either server, PulseAudio or PipeWire's
+// pipewire-pulse: it rests corked and wakes as fast as a warm one plays,
+// and wakes the process once per request of the server.
+TEST_P(SoundServer, TheSoundGoesThroughTheGamesOwnOutput) {
     StartServer();
     host::sdl::PlayWave(kWave);
     host::sdl::WaitForDeviceForTesting();
-    EXPECT_EQ(host::sdl::AudioDriverForTesting(),
-              GetParam() == pulse_test::Kind::PipeWire ? "pipewire" : "pulseaudio");
+    EXPECT_EQ(host::sdl::AudioDriverForTesting(), "pulse-own");
     EXPECT_TRUE(HeardFrom(0));
+}
+
+// After a rest (the output corked once nothing played), the next sound
+// wakes it and is heard; the output stays the same connection meanwhile.
+TEST_P(SoundServer, AfterARestTheNextSoundIsHeard) {
+    StartServer();
+    host::sdl::SetIdleBeforeRestForTesting(0);
+    host::sdl::PlayWave(kWave);
+    ASSERT_TRUE(HeardFrom(0));
+    ASSERT_TRUE(Heard([](const Samples&) {
+        return host::pulse::CurrentState() == host::pulse::State::Resting;
+    })) << "the output never rested";
+    ASSERT_TRUE(SilentAfter(FirstAudible(server_.Recorded())));
+    const std::size_t before = server_.Recorded().size();
+    host::sdl::PlayWave(kWave);
+    EXPECT_TRUE(HeardFrom(before)) << "no sound after the rest";
 }
 
 // A server that is not there when the game starts: the game is silent

@@ -4,21 +4,24 @@
 
 // A sound through a real sound server, as players hear it: from the wave
 // call to its first samples at the server's sink, warm (the device open)
-// and after a rest (the device closed, opened again by the call), and the
+// and after a rest (the own output corked and woken by the call, SDL's
+// device closed and opened again), and the
 // process's wake-ups while the tune plays, each thread's share of them on
 // the error stream.
 //
 //     pulzan_server_latency KIND [TRIALS]
 //
-// KIND: pulseaudio (a private PulseAudio, SDL's PulseAudio driver),
-// pipewire (a private PipeWire through SDL's own PipeWire driver, the
-// program's pick there) or pipewire-pulse (the same PipeWire through
-// pipewire-pulse and SDL's PulseAudio driver, SDL's own pick). The server runs in a directory of
+// KIND: pulseaudio (a private PulseAudio, the game's own output),
+// pipewire (a private PipeWire through pipewire-pulse and the game's own
+// output, the program's pick there too) or pipewire-pulse (the same
+// PipeWire through pipewire-pulse and SDL's PulseAudio driver, a
+// reference). The server runs in a directory of
 // its own, with a null sink whose monitor a recorder writes to a file (support/pulse_server.h); a
 // trial polls that file every millisecond. The recorder's own latency adds the same to both paths,
 // so their difference is the rest's cost. Warm and rested trials are interleaved, each started at a
 // random moment. Prints one line: "warm_median_ms M warm_p90_ms Q rest_median_ms M rest_p90_ms Q
-// wakeups_tune W waits_tune V buffer_rate B" (V: the voluntary ones of the W context switches).
+// wakeups_tune W waits_tune V buffer_rate B wakeups_resting R" (V: the voluntary ones of the W
+// context switches; R: the context switches a second once the tune is off and the device rests).
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,12 +35,14 @@
 #include <thread>
 #include <vector>
 
+#include "host/pulse/output.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "support/audio_thread.h"
 #include "support/level_wave.h"
 #include "support/pulse_server.h"
 #include "thread_switches.h"
+#include "ui/qt/server_output.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -93,6 +98,7 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ui::qt::UseTheServersOwnOutput();
     const std::string kind = argc > 1 ? argv[1] : "";
     const int trials = argc > 2 ? std::atoi(argv[2]) : 25;
     if ((kind != "pulseaudio" && kind != "pipewire-pulse" && kind != "pipewire") || trials < 1) {
@@ -108,7 +114,7 @@ int main(int argc, char** argv) {
         pulse_test::Server server(
             dir, kind == "pulseaudio" ? pulse_test::Kind::PulseAudio : pulse_test::Kind::PipeWire);
         server.UseForClients();
-        // The program's own pick otherwise: SDL's PipeWire driver on PipeWire.
+        // The program's own pick otherwise: its own output on either.
         if (kind == "pipewire-pulse") {
             ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
         }
@@ -130,7 +136,9 @@ int main(int argc, char** argv) {
                 // Into a rest: the device closes once the wave has ended.
                 host::sdl::SetIdleBeforeRestForTesting(0);
                 host::sdl::PlayWave(wave);
-                for (int w = 0; w < 500 && SdlAudioThreadRuns(); ++w) {
+                for (int w = 0; w < 500 && (SdlAudioThreadRuns() || host::pulse::CurrentState() ==
+                                                                        host::pulse::State::Open);
+                     ++w) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
                 host::sdl::SetIdleBeforeRestForTesting(3600 * 1000);
@@ -151,7 +159,20 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::seconds(5));
             const perf::Rates wakeups =
                 perf::SwitchesPerSecond(before, perf::SwitchesByThread(), 5.0);
+            // The tune off and the device at rest: wake-ups a second over
+            // three seconds, none expected from the sound.
+            host::sdl::SetIdleBeforeRestForTesting(0);
             host::sdl::SendMusicCommand("close " + tune);
+            for (int w = 0; w < 500 && (SdlAudioThreadRuns() ||
+                                        host::pulse::CurrentState() == host::pulse::State::Open);
+                 ++w) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const auto restBefore = perf::SwitchesByThread();
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            const perf::Rates resting =
+                perf::SwitchesPerSecond(restBefore, perf::SwitchesByThread(), 3.0);
             host::sdl::Shutdown();
             const bool lost = std::count(warm.begin(), warm.end(), -1.0) +
                                   std::count(rest.begin(), rest.end(), -1.0) >
@@ -161,9 +182,11 @@ int main(int argc, char** argv) {
             } else {
                 std::printf(
                     "warm_median_ms %.1f warm_p90_ms %.1f rest_median_ms %.1f "
-                    "rest_p90_ms %.1f wakeups_tune %.1f waits_tune %.1f buffer_rate %.1f\n",
+                    "rest_p90_ms %.1f wakeups_tune %.1f waits_tune %.1f buffer_rate %.1f "
+                    "wakeups_resting %.1f\n",
                     Percentile(warm, 0.5), Percentile(warm, 0.9), Percentile(rest, 0.5),
-                    Percentile(rest, 0.9), wakeups.all, wakeups.voluntary, 44100.0 / 1024.0);
+                    Percentile(rest, 0.9), wakeups.all, wakeups.voluntary, 44100.0 / 1024.0,
+                    resting.all);
                 status = 0;
             }
         }

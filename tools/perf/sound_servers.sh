@@ -57,21 +57,21 @@ done
 
 describe() {
     case $1 in
-        pulseaudio) echo "PulseAudio, SDL's PulseAudio driver (the game's pick there)" ;;
-        pipewire) echo "PipeWire, SDL's PipeWire driver (the game's pick there)" ;;
-        pipewire-pulse) echo "PipeWire through pipewire-pulse, SDL's PulseAudio driver (SDL's own pick, for reference)" ;;
+        pulseaudio) echo "PulseAudio, the game's own output (the game's pick there)" ;;
+        pipewire) echo "PipeWire through pipewire-pulse, the game's own output (the game's pick there)" ;;
+        pipewire-pulse) echo "PipeWire through pipewire-pulse, SDL's PulseAudio driver (for reference)" ;;
     esac
 }
 of() { field "$2" <"$tmp/$1" | median; }
-table="| server and driver | warm: median; 90th percentile | after a rest: median; 90th percentile | rest's cost (medians) | wake-ups a second, tune on: all; the waits among them (aim: 1.5 times the buffer's rate) |
-|---|---|---|---|---|"
+table="| server and driver | warm: median; 90th percentile | after a rest: median; 90th percentile | rest's cost (medians) | wake-ups a second, tune on: all; the waits among them (aim: 1.5 times the buffer's rate) | wake-ups a second, at rest |
+|---|---|---|---|---|---|"
 for kind in "${kinds[@]}"; do
     warm=$(of "$kind" warm_median_ms)
     rest=$(of "$kind" rest_median_ms)
     wake=$(of "$kind" wakeups_tune)
     waits=$(of "$kind" waits_tune)
     aim=$(of "$kind" buffer_rate | awk '{printf "%.0f", $1 * 1.5}')
-    table+=$'\n'"| $(describe "$kind") | $warm ms; $(of "$kind" warm_p90_ms) ms | $rest ms; $(of "$kind" rest_p90_ms) ms | $(awk -v a="$rest" -v b="$warm" 'BEGIN {printf "%+.1f ms", a - b}') | $wake; $waits ($aim) |"
+    table+=$'\n'"| $(describe "$kind") | $warm ms; $(of "$kind" warm_p90_ms) ms | $rest ms; $(of "$kind" rest_p90_ms) ms | $(awk -v a="$rest" -v b="$warm" 'BEGIN {printf "%+.1f ms", a - b}') | $wake; $waits ($aim) | $(of "$kind" wakeups_resting) |"
 done
 notes="Measured by tools/perf/sound_servers.sh (which tools/perf/measure.sh runs
 at its end), from the wave call to its first samples at the sink's monitor, read by
@@ -82,20 +82,19 @@ the recorder stopped by then (a client asking for 20 ms would set
 PipeWire's period for every client); the waits are the voluntary ones,
 where a thread slept and was woken, the rest are preemptions, which grow
 with the machine's load (another build ran alongside).
-After a rest a sound comes no later than a warm one on both servers with
-the game's pick of driver (the aim: within 10 ms). The wake-ups miss their
-aim of 1.5 times the buffer's rate, and no setting of SDL 2.26 or of the
-servers' client libraries meets it: on PulseAudio SDL's audio thread alone
-wakes, for each of the server's requests for more, several to each 23 ms
-buffer (a longer PULSE_LATENCY_MSEC wakes it less but delays every sound:
-by 8 ms at 30 ms, 18 ms at 40, for a quarter to a half fewer wake-ups); on
-PipeWire two threads wake at each of the graph's periods, SDL's audio
-thread, which mixes, and libpipewire's data thread, which hands the mix
-on and is preempted about once a period too; SDL asks for a period of its
-buffer (1024 frames), and even one of 2048 frames, 43 ms long, leaves them
-at 71 a second (PIPEWIRE_LATENCY=2048/48000).
-The game's own platform thread wakes none while the tune plays. The aim needs
-an output of the game's own that wakes once per server request."
+The last column: the whole process once the tune is off and the device
+rests, over three seconds; the measuring program's own thread, which sleeps
+through them, is its 0.3, and no thread of the sound wakes.
+On both servers the game's own output: a sound after a rest comes sooner
+than a warm one (the aim: within 10 ms), as the wake fills the uncorked
+stream at once, the wave at its head; the waits, one of the output's
+mainloop thread per request of the server, keep within the aim of 1.5
+times the buffer's rate; the rest of "all" are preemptions of that thread
+while FluidSynth renders in its fill, which grow with the machine's load
+(a load average of 3 to 5 on the 2 cores here). SDL's PulseAudio driver
+through pipewire-pulse, for reference: its device's reopening after a rest
+costs a sound a few tens of milliseconds, and its audio thread waits two to
+three times per buffer."
 
 printf '%s\n\n%s\n' "$table" "$notes"
 

@@ -11,6 +11,7 @@
 #include "ui/command_line.h"
 #include "ui/qt/application.h"
 #include "ui/qt/qt_platform.h"
+#include "ui/qt/server_output.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
         case ui::Request::Play:
             break;
     }
+    // Before any thread: it sets a variable of the environment.
+    ui::qt::UseTheServersOwnOutput();
     const auto app = ui::qt::MakeApplication(argc, argv);
 
     ui::qt::QtPlatform platform;
