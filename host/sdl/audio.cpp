@@ -165,7 +165,8 @@ struct Sound {
     std::set<std::string> unusable;  // tunes that failed to load: not read again
     Clock::time_point lastBusy;      // when something last played or finished
     Clock::time_point failedAt;      // when the device last failed to open
-    // Whether a server answered for the own output then (ServerForOwnOutput).
+    // Whether a server answered for the own output then (ServerForOwnOutput)
+    // and held the opening (DeviceFailed).
     bool serverAtFailure = false;
     // Until then the libraries are not loaded nor the device opened
     // (HoldUntilFirstFrame).
@@ -337,19 +338,30 @@ void PullMix(void*, Uint8* stream, int bytes) {
 
 bool ServerForOwnOutput();
 
-// Takes the device as failed to open: tried again at a later sound.
-void DeviceFailed() {
+// An opening that failed in less than this was turned down, not held: well
+// under the own output's bound on the server (a second), which a stopped
+// server takes whole.
+constexpr std::chrono::milliseconds kTurnedDownWithin{500};
+
+// Takes the device as failed to open, after `took`: tried again at a later
+// sound. A server that answers and held the opening (stopped, or busy
+// beyond the bound) is not tried again within RetryAfterFailure; one that
+// answers but turned the stream down at once, as PipeWire's pulse server
+// does while its session manager is still setting up the sinks, is tried
+// again at the next sound, and so is any once a server answers where none
+// did.
+void DeviceFailed(Clock::duration took) {
     sound.device = Device::Failed;
     sound.failedAt = Clock::now();
-    sound.serverAtFailure = ServerForOwnOutput();
+    sound.serverAtFailure = took >= kTurnedDownWithin && ServerForOwnOutput();
 }
 
 // Asks for the device to be opened, or woken from its rest, unless it is
 // open or opening already. False when it has failed within the last
 // RetryAfterFailure, unless a server for the own output has come up since
-// (a look at its socket, which costs next to nothing): the sound is
-// dropped. So a server restarted within that second is heard at the next
-// sound all the same.
+// or turned the last opening down at once (a look at its socket, which costs
+// next to nothing): the sound is dropped. So a server restarted within that
+// second is heard at the next sound all the same.
 bool RequestDevice() {
     switch (sound.device) {
         case Device::Open:
@@ -737,12 +749,13 @@ void PlayWantedTune() {
 
 // Opens the device asked for, once the hold is over, and plays what waited.
 void OpenDevice() {
+    const Clock::time_point began = Clock::now();
     const bool open = StartDevice();
     for (auto& told : std::exchange(sound.onDeviceSettled, {})) {
         told();
     }
     if (!open) {
-        DeviceFailed();
+        DeviceFailed(Clock::now() - began);
         sound.waveWanted.clear();
         sound.playWanted = false;
         return;
@@ -844,7 +857,7 @@ void Review() {
             // A new device stalled too: it counts as failed to open, and is
             // tried again at a later sound, not in a loop here.
             DropLostDevice();
-            DeviceFailed();
+            DeviceFailed(kTurnedDownWithin);
             sound.waveAgain = false;
         }
     }
