@@ -43,7 +43,7 @@ deb=$(ls "$tmp"/pkg/pulzan32_*.deb 2>/dev/null | head -n 1)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in timgm6mb-soundfont fonts-freefont-ttf libqt6widgets6 libqt6gui6 libsdl2-2.0-0 libfluidsynth[0-9][0-9]* libc6; do
+for dep in timgm6mb-soundfont fonts-freefont-ttf libqt6widgets6 libqt6gui6 libsdl2-2.0-0 libfluidsynth[0-9][0-9]* libpulse0 libc6; do
     grep -q "\b$dep\b" <<<"$depends" || fail "Depends lacks $dep"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = pulzan32 ] || fail "package name"
