@@ -256,16 +256,16 @@ bool ReadSoundFile(const std::string& path, std::string& bytes) {
 // (mixer.h); null when SDL cannot read them.
 std::unique_ptr<mixer::Wave> Decode(const std::string& bytes) {
     const sdl::Library& lib = *sound.lib;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec file{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     SDL_RWops* in = lib.SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (in == nullptr || lib.SDL_LoadWAV_RW(in, 1, &spec, &data, &length) == nullptr) {
+    if (in == nullptr || lib.SDL_LoadWAV_RW(in, 1, &file, &data, &length) == nullptr) {
         return nullptr;
     }
     SDL_AudioCVT cvt{};
     std::unique_ptr<mixer::Wave> wave;
-    if (lib.SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2,
+    if (lib.SDL_BuildAudioCVT(&cvt, file.format, file.channels, file.freq, AUDIO_S16SYS, 2,
                               mixer::kRate) >= 0) {
         // SDL converts in place, in a buffer len_mult times the input.
         std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
