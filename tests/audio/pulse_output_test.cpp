@@ -172,17 +172,8 @@ class PulseOutput : public ::testing::TestWithParam<pulse_test::Kind> {
 
     // True once a quarter of a second of silence is recorded after `from`.
     bool SilentAfter(std::size_t from) const {
-        return Eventually([&] {
-            const Samples s = server_.Recorded();
-            std::size_t quiet = 0;
-            for (std::size_t i = from; i < s.size(); ++i) {
-                quiet = std::abs(s[i]) <= 64 ? quiet + 1 : 0;
-                if (quiet >= pulse_test::kMonitorRate / 4) {
-                    return true;
-                }
-            }
-            return false;
-        });
+        return Eventually(
+            [&] { return QuietFor(server_.Recorded(), from, pulse_test::kMonitorRate / 4); });
     }
 
     fs::path dir_;

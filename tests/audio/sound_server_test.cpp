@@ -98,16 +98,8 @@ class SoundServer : public ::testing::TestWithParam<pulse_test::Kind> {
 
     // True once the sink has been silent for half a second since `from`.
     bool SilentAfter(std::size_t from) const {
-        return Heard([from](const Samples& s) {
-            std::size_t quiet = 0;
-            for (std::size_t i = from; i < s.size(); ++i) {
-                quiet = std::abs(s[i]) <= 64 ? quiet + 1 : 0;
-                if (quiet >= pulse_test::kMonitorRate / 2) {
-                    return true;
-                }
-            }
-            return false;
-        });
+        return Heard(
+            [from](const Samples& s) { return QuietFor(s, from, pulse_test::kMonitorRate / 2); });
     }
 
     fs::path dir_;

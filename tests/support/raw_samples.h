@@ -6,7 +6,9 @@
 // sound server's recorded monitor), in the machine's own byte order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -24,4 +26,18 @@ inline Samples ReadSamples(const std::filesystem::path& path) {
     in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
     s.resize(static_cast<std::size_t>(in.gcount()) / 2);
     return s;
+}
+
+// True when `s` holds `length` samples in a row, from `from` on, each
+// within 64 of silence: what a sound server's monitor records while nothing
+// plays.
+inline bool QuietFor(const Samples& s, std::size_t from, std::size_t length) {
+    std::size_t quiet = 0;
+    for (std::size_t i = from; i < s.size(); ++i) {
+        quiet = std::abs(s[i]) <= 64 ? quiet + 1 : 0;
+        if (quiet >= length) {
+            return true;
+        }
+    }
+    return false;
 }
