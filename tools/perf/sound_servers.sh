@@ -80,8 +80,8 @@ trials of each path a run, medians of $runs runs; wake-ups are the context
 switches of all the process's threads over five seconds of the tune,
 the recorder stopped by then (a client asking for 20 ms would set
 PipeWire's period for every client); the waits are the voluntary ones,
-where a thread slept and was woken, the rest are preemptions, which grow
-with the machine's load (another build ran alongside).
+where a thread slept and was woken, the rest are preemptions (the machine
+idle, load average 0, for these rows).
 The last column: the whole process once the tune is off and the device
 rests, over three seconds; the measuring program's own thread, which sleeps
 through them, is its 0.3, and no thread of the sound wakes.
@@ -89,9 +89,13 @@ On both servers the game's own output: a sound after a rest comes sooner
 than a warm one (the aim: within 10 ms), as the wake fills the uncorked
 stream at once, the wave at its head; the waits, one of the output's
 mainloop thread per request of the server, keep within the aim of 1.5
-times the buffer's rate; the rest of "all" are preemptions of that thread
-while FluidSynth renders in its fill, which grow with the machine's load
-(a load average of 3 to 5 on the 2 cores here). SDL's PulseAudio driver
+times the buffer's rate; the rest of "all" are two preemptions of that
+thread per request, on an idle machine too (load average 0): the server,
+woken by what the thread sends it, takes the core from it before the thread
+goes back to sleep. With shared memory allowed (the probe's PROBE_SHM=1)
+the same three switches a request are two waits and one preemption, 192 in
+all. So "all" keeps to three times the requests, whatever the data's way;
+only fewer requests would lower it. SDL's PulseAudio driver
 through pipewire-pulse, for reference: its device's reopening after a rest
 costs a sound a few tens of milliseconds, and its audio thread waits two to
 three times per buffer."
