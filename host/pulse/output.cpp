@@ -43,6 +43,14 @@ void LoseIfPlaying() {
     }
 }
 
+// Lets an operation run on without waiting for its end; null for none (the
+// stream or the connection has gone). Under the lock.
+void Unref(pa_operation* o) {
+    if (o != nullptr) {
+        pa->pa_operation_unref(o);
+    }
+}
+
 // The callbacks below run on the mainloop thread, under its lock.
 
 void OnContextState(pa_context* c, void*) {
@@ -109,9 +117,7 @@ void OnWake(pa_mainloop_api* api, pa_defer_event* e, void*) {
     // Plays what is queued now, however little: after a flush
     // pipewire-pulse may ask for less than it waits for before it starts,
     // and would then wait for good.
-    if (pa_operation* o = pa->pa_stream_trigger(stream, nullptr, nullptr)) {
-        pa->pa_operation_unref(o);
-    }
+    Unref(pa->pa_stream_trigger(stream, nullptr, nullptr));
 }
 
 // Waits, under the lock, until `done` holds, the connection fails or the
@@ -256,13 +262,9 @@ void Rest() {
     pa->pa_threaded_mainloop_lock(loop);
     if (state == State::Open) {
         resting = true;
-        if (pa_operation* o = pa->pa_stream_cork(stream, 1, nullptr, nullptr)) {
-            pa->pa_operation_unref(o);
-        }
+        Unref(pa->pa_stream_cork(stream, 1, nullptr, nullptr));
         // What is queued would otherwise play before the next sound.
-        if (pa_operation* o = pa->pa_stream_flush(stream, nullptr, nullptr)) {
-            pa->pa_operation_unref(o);
-        }
+        Unref(pa->pa_stream_flush(stream, nullptr, nullptr));
         state = State::Resting;
     }
     pa->pa_threaded_mainloop_unlock(loop);
@@ -275,9 +277,7 @@ void Wake() {
     pa->pa_threaded_mainloop_lock(loop);
     if (state == State::Resting) {
         resting = false;
-        if (pa_operation* o = pa->pa_stream_cork(stream, 0, nullptr, nullptr)) {
-            pa->pa_operation_unref(o);
-        }
+        Unref(pa->pa_stream_cork(stream, 0, nullptr, nullptr));
         pa_mainloop_api* api = pa->pa_threaded_mainloop_get_api(loop);
         api->defer_new(api, OnWake, nullptr);
         state = State::Open;
