@@ -128,6 +128,17 @@ pulzan_fuzz_seconds() {
     fi
 }
 
+# How many tests ctest runs at once: three a processor, unless
+# CTEST_PARALLEL_LEVEL says otherwise. Most tests spend their time waiting on
+# a display, a sound server or the program they drive rather than computing,
+# so two tests a processor left the processors idle a third of the time; the
+# heavy builds inside ctest count for the two files they compile at a time
+# (their PROCESSORS), so they never run more than the processors allow beside
+# each other.
+pulzan_test_jobs() {
+    echo "${CTEST_PARALLEL_LEVEL:-$((3 * $(nproc)))}"
+}
+
 # pulzan_build PRESET [TARGET...]: configure once, then build. In CI
 # (pulzan_in_ci) every warning fails the build, so that no new one lands:
 # not through -Werror, which ccache would hash, but by a launcher that fails
