@@ -111,7 +111,7 @@ then (a client asking for 20 ms would set PipeWire's period for every
 client); the waits among them are the voluntary ones, where a thread slept
 and was woken: the program's wake-ups. The rest are preemptions. They are
 counted twice: with the servers on a processor of their own and the
-measuring program on the other (through taskset), as on a machine whose
+measuring program on the others (through taskset), as on a machine whose
 scheduler gives a woken server an idle core; and as this machine schedules
 them, where the server, woken by what the sound's thread sends it, runs on
 that thread's core and takes it from the thread twice a request before the
