@@ -128,15 +128,15 @@ pulzan_fuzz_seconds() {
     fi
 }
 
-# How many tests ctest runs at once: three a processor, unless
-# CTEST_PARALLEL_LEVEL says otherwise. Most tests spend their time waiting on
-# a display, a sound server or the program they drive rather than computing,
-# so two tests a processor left the processors idle a third of the time; the
-# heavy builds inside ctest count for the two files they compile at a time
-# (their PROCESSORS), so they never run more than the processors allow beside
-# each other.
+# pulzan_test_jobs [PER]: how many tests ctest runs at once, PER a processor
+# (3 unless given), unless CTEST_PARALLEL_LEVEL says otherwise. Most tests
+# spend their time waiting on a display, a sound server or the program they
+# drive rather than computing, so two tests a processor left the processors
+# idle a third of the time; the heavy builds inside ctest count for the two
+# files they compile at a time, the sound server tests for the server beside
+# them (their PROCESSORS).
 pulzan_test_jobs() {
-    echo "${CTEST_PARALLEL_LEVEL:-$((3 * $(nproc)))}"
+    echo "${CTEST_PARALLEL_LEVEL:-$((${1:-3} * $(nproc)))}"
 }
 
 # pulzan_build PRESET [TARGET...]: configure once, then build. In CI
