@@ -80,7 +80,7 @@ void WriteSpacedTune(const fs::path& path) {
     WriteFile(path, b + track);
 }
 
-// A MIDI tune of one second: a loud organ chord of four notes on each of
+// A MIDI tune of ten seconds: a loud organ chord of four notes on each of
 // eight channels, all at full velocity and volume, far past full scale.
 void WriteLoudChordTune(const fs::path& path) {
     const int notes[] = {48, 52, 55, 60};
@@ -101,7 +101,7 @@ void WriteLoudChordTune(const fs::path& path) {
     for (int ch = 0; ch < 8; ++ch) {
         for (const int n : notes) {
             if (ch == 0 && n == notes[0]) {
-                event({0x87, 0x40, 0x80 | ch, n + ch, 0});  // 960 ticks: a second later
+                event({0xcb, 0x00, 0x80 | ch, n + ch, 0});  // 9600 ticks: ten seconds later
             } else {
                 event({0, 0x80 | ch, n + ch, 0});
             }
@@ -836,8 +836,11 @@ TEST_F(SdlAudio, AMixPastFullScaleIsHeldAtFullScale) {
     host::sdl::SendMusicCommand("open " + tune.string());
     host::sdl::SendMusicCommand("play " + tune.string());
     ASSERT_TRUE(WaitAudible());
+    // The chord holds for ten seconds and the wave lasts one, so that a wave
+    // that a loaded machine starts late still meets the chord.
+    const std::size_t at = Output().size();
     host::sdl::PlayWave((dir_ / "full.wav").string());
-    const Samples s = NextSamples(0, 2 * 44100 * 2);
+    const Samples s = NextSamples(at, 4 * 44100 * 2);
     ASSERT_FALSE(s.empty());
     std::size_t full = 0, jumps = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
