@@ -35,6 +35,7 @@
 #include "host/sdl/tune_length.h"
 #include "support/audio_thread.h"
 #include "support/file_helpers.h"
+#include "support/places.h"
 #include "support/level_wave.h"
 #include "support/raw_samples.h"
 #include "support/sound_file_list.h"
@@ -43,7 +44,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = PULZAN_DATA_DIR;
+const fs::path kData = places::kDataDir;
 
 using wave_test::WriteLevelWave;
 
@@ -255,7 +256,7 @@ class SdlAudio : public ::testing::Test {
     // Runs the loading probe in a fresh process, with this test's audio
     // environment.
     Run Probe(std::initializer_list<std::string> args) const {
-        std::string cmd = "'" + std::string(PULZAN_LOAD_PROBE) + "'";
+        std::string cmd = "'" + std::string(places::kLoadProbe) + "'";
         for (const std::string& a : args) {
             cmd += " '" + a + "'";
         }
@@ -731,7 +732,7 @@ TEST_F(SdlAudio, HeldForTheFirstFrameTheSoundLoadsOnlyOnceItIsShown) {
 // The window thread never waits for the sound libraries to load: the first
 // sounds and the tune's commands return while the library is still loading.
 TEST_F(SdlAudio, SoundCallsDoNotWaitForTheLibraryToLoad) {
-    const Run run = Probe({"slow-load", PULZAN_SLOW_LIBRARY, dir_.string(),
+    const Run run = Probe({"slow-load", places::kSlowLibrary, dir_.string(),
                            (kData / "Sound4.wav").string(), (kData / "Pulzan32.mid").string()});
     EXPECT_EQ(run.status, 0) << run.output;
 }
@@ -745,7 +746,7 @@ TEST_F(SdlAudio, AStalledLibraryHoldsNeitherTheWindowNorTheEnd) {
         SCOPED_TRACE(step);
         const fs::path dir = dir_ / step;
         fs::create_directories(dir);
-        const Run run = Probe({"gated", step, PULZAN_SLOW_LIBRARY, dir.string(),
+        const Run run = Probe({"gated", step, places::kSlowLibrary, dir.string(),
                                (kData / "Sound4.wav").string(), (kData / "Pulzan32.mid").string()});
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_FALSE(fs::exists(dir / (std::string(step) + ".passed")));

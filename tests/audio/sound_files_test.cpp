@@ -21,15 +21,16 @@
 #include <vector>
 
 #include "support/file_helpers.h"
+#include "support/places.h"
 #include "support/sound_file_list.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = PULZAN_DATA_DIR;
-const fs::path kBuild = PULZAN_BUILD_DIR;
-const fs::path kSource = PULZAN_SOURCE_DIR;
+const fs::path kData = places::kDataDir;
+const fs::path kBuild = places::kBuildDir;
+const fs::path kSource = places::kSourceDir;
 
 const std::vector<std::string> kFiles = sound_test::SoundFiles();
 
@@ -301,7 +302,7 @@ TEST(SoundFiles, GeneratorReproducesTheCommittedFiles) {
         fs::temp_directory_path() / ("pulzan_sounds_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string command =
-        std::string("\"") + PULZAN_SOUNDS_TOOL + "\" \"" + dir.string() + "\"";
+        std::string("\"") + places::kSoundsTool + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const auto& entry : fs::directory_iterator(dir)) {
         EXPECT_TRUE(Listed(entry.path().filename().string()))

@@ -26,6 +26,7 @@
 #include "host/sdl/audio.h"
 #include "host/sdl/sdl_library_testing.h"
 #include "support/file_helpers.h"
+#include "support/places.h"
 #include "support/pulse_server.h"
 #include "ui/qt/server_output.h"
 
@@ -39,7 +40,7 @@ using pulse_test::Samples;
 // As the program does at its start, before any thread.
 [[maybe_unused]] const bool kOwnOutput = (ui::qt::UseTheServersOwnOutput(), true);
 
-const fs::path kData = PULZAN_DATA_DIR;
+const fs::path kData = places::kDataDir;
 const std::string kWave = (kData / "Sound4.wav").string();
 const std::string kTune = (kData / "Pulzan32.mid").string();
 
@@ -181,7 +182,7 @@ TEST_P(SoundServer, AStoppedServerHoldsNeitherTheCallsNorTheEnd) {
     StartServer();
     const fs::path go = dir_ / "go";
     const pid_t probe = pulse_test::Spawn(
-        {PULZAN_LOAD_PROBE, "stopped-server", kWave, kTune, go.string(), (dir_ / "open").string()},
+        {places::kLoadProbe, "stopped-server", kWave, kTune, go.string(), (dir_ / "open").string()},
         {}, dir_ / "probe.log");
     ASSERT_GT(probe, 0);
     bool open = false;

@@ -18,6 +18,7 @@
 
 #include "host/sdl/tune_length.h"
 #include "support/file_helpers.h"
+#include "support/places.h"
 
 // The heap this test binary's operator new holds, and the most it held
 // while counting: what the reader allocates, whatever it allocates through.
@@ -111,7 +112,7 @@ TEST(TuneLength, ReadFromTheFile) {
         }
     }
     EXPECT_NEAR(
-        host::sdl::TuneSeconds(ReadFile(std::filesystem::path(PULZAN_DATA_DIR) / "Pulzan32.mid")),
+        host::sdl::TuneSeconds(ReadFile(std::filesystem::path(places::kDataDir) / "Pulzan32.mid")),
         150.0, 0.5);
 }
 

@@ -18,6 +18,7 @@
 
 #include "fault_support.h"
 #include "host/file_lock.h"
+#include "support/places.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(EndSignalsTest, ASignalWhileTheSaveWaitsEndsTheProgramOnceTheEntryIsWritten
             ::close(out[0]);
             ::close(out[1]);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            ::execl(PULZAN_SIGNAL_SAVE, PULZAN_SIGNAL_SAVE, dirs.root.c_str(),
+            ::execl(places::kSignalSave, places::kSignalSave, dirs.root.c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }

@@ -22,6 +22,7 @@
 #include "host/scripted_host.h"
 #include "store/high_scores.h"
 #include "store/settings.h"
+#include "support/places.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ pid_t StartSaveLoop(const std::string& dir, const std::string& tmp) {
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::setenv("TMPDIR", tmp.c_str(), 1);
-        ::execl(PULZAN_SAVE_LOOP, "pulzan_save_loop", dir.c_str(), nullptr);
+        ::execl(places::kSaveLoop, "pulzan_save_loop", dir.c_str(), nullptr);
         ::_exit(127);
     }
     ::close(out[1]);

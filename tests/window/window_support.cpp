@@ -4,6 +4,8 @@
 
 #include "window_support.h"
 
+#include "support/places.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,16 +27,16 @@ extern char** environ;
 namespace wintest {
 
 std::string GameBinary() {
-    return PULZAN32_BINARY;
+    return places::kGame;
 }
 std::string GrabBinary() {
-    return PULZAN_GRAB_BINARY;
+    return places::kGrab;
 }
 std::string CloseBinary() {
-    return PULZAN_CLOSE_BINARY;
+    return places::kClose;
 }
 std::string WestonSeatModule() {
-    return PULZAN_WESTON_SEAT_MODULE;
+    return places::kWestonSeat;
 }
 namespace fs = std::filesystem;
 

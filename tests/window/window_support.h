@@ -28,8 +28,6 @@ inline constexpr char kHideSplash[] =
 
 // The build's programs the tests run: the game, the screenshot grabber, the
 // close request and weston's test seat ("" when the last two were not built).
-// Only window_support.cpp is compiled with their places, so that the other
-// files compile alike in every clone and a shared compiler cache serves them.
 std::string GameBinary();
 std::string GrabBinary();
 std::string CloseBinary();
