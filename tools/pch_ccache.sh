@@ -30,5 +30,8 @@ esac
 export CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true
 "$@" || exit
 if [ -n "$sum" ]; then
-    b2sum <"$output" >"$sum.new" && mv -f -- "$sum.new" "$sum" || { rm -f -- "$sum.new"; exit 1; }
+    if ! { b2sum <"$output" >"$sum.new" && mv -f -- "$sum.new" "$sum"; }; then
+        rm -f -- "$sum.new"
+        exit 1
+    fi
 fi
