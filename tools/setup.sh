@@ -128,6 +128,15 @@ pulzan_fuzz_seconds() {
     fi
 }
 
+# The labels of the tests that a run at a desk leaves to CI, one a line;
+# nothing in CI. install.reproducible (repro) builds the package afresh,
+# without the compiler cache, and alone takes as long as all the other tests
+# together: a change that makes two builds differ shows in CI, on both
+# releases. `ctest --preset release -L repro` runs it at a desk.
+pulzan_left_to_ci() {
+    pulzan_in_ci || echo repro
+}
+
 # pulzan_test_jobs [PER]: how many tests ctest runs at once, PER a processor
 # (3 unless given), unless CTEST_PARALLEL_LEVEL says otherwise. Most tests
 # spend their time waiting on a display, a sound server or the program they

@@ -4,15 +4,17 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# How long ./test gives each fuzzer: 10 s at a desk unless
-# PULZAN_FUZZ_SECONDS says otherwise, the fuzz tests' own minute in CI (the
-# variable left unset) unless it is set there.
-#     fuzz_seconds_test.sh SETUP_SH
+# What ./test does at a desk and in CI: each fuzzer runs 10 s at a desk unless
+# PULZAN_FUZZ_SECONDS says otherwise, and the fuzz tests' own minute in CI
+# (the variable left unset) unless it is set there; a desk run leaves the
+# tests labelled repro to CI, and CI runs them.
+#     desk_run_test.sh SETUP_SH
 set -uo pipefail
 setup=$1
 status=0
-# CI value ("-" for unset), PULZAN_FUZZ_SECONDS before, after ("-" for unset).
-while read -r ci before want; do
+# CI value ("-" for unset), PULZAN_FUZZ_SECONDS before, after ("-" for
+# unset), the labels left to CI ("-" for none).
+while read -r ci before want left; do
     got=$(
         unset CI PULZAN_FUZZ_SECONDS
         [ "$ci" = - ] || export CI="$ci"
@@ -20,18 +22,19 @@ while read -r ci before want; do
         # shellcheck source=/dev/null
         source "$setup"
         pulzan_fuzz_seconds
-        printf '%s' "${PULZAN_FUZZ_SECONDS--}"
+        labels=$(pulzan_left_to_ci | paste -sd,)
+        printf '%s %s' "${PULZAN_FUZZ_SECONDS--}" "${labels:--}"
     )
-    if [ "$got" != "$want" ]; then
-        echo "FAILED: CI=$ci PULZAN_FUZZ_SECONDS=$before gave $got, not $want"
+    if [ "$got" != "$want $left" ]; then
+        echo "FAILED: CI=$ci PULZAN_FUZZ_SECONDS=$before gave \"$got\", not \"$want $left\""
         status=1
     fi
 done <<'CASES'
-- - 10
-- 3 3
-false - 10
-true - -
-true 5 5
-1 - -
+- - 10 repro
+- 3 3 repro
+false - 10 repro
+true - - -
+true 5 5 -
+1 - - -
 CASES
 exit "$status"
