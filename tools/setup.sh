@@ -20,9 +20,10 @@ PULZAN_BUILD_PACKAGES=(
 # tests drive, a private D-Bus session with the AT-SPI bus and its Python
 # bindings for the screen-reader test, clang for the fuzzers, the package
 # and licence checkers (devscripts for hardening-check, which looks for the
-# hardening features in the packaged program), and ccache, through which the
+# hardening features in the packaged program), ccache, through which the
 # builds of ./test and ./play compile, so that a file compiled once before is
-# not compiled again.
+# not compiled again, and lld, which links the test programs in a fifth of
+# the time of the system's linker (the program keeps the system's).
 # @WESTON_DEV@ is the libweston development package of this release.
 PULZAN_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -31,7 +32,7 @@ PULZAN_TEST_PACKAGES=(
     weston @WESTON_DEV@
     clang
     git dpkg-dev reuse lintian devscripts desktop-file-utils appstream
-    ccache
+    ccache lld
 )
 
 # The sound server tests (label sound_server) play through a private
