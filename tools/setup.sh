@@ -77,10 +77,17 @@ pulzan_packages() {
     done
 }
 
+# pulzan_missing_packages NAME...: the named packages not installed, one a
+# line, from one question to dpkg.
 pulzan_missing_packages() {
-    local p
-    for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || printf '%s\n' "$p"
+    [ $# -gt 0 ] || return 0
+    local -A installed=()
+    local name status
+    while read -r name status; do
+        [ "$status" = "install ok installed" ] && installed[$name]=1
+    done < <(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null)
+    for name in "$@"; do
+        [ -n "${installed[$name]:-}" ] || printf '%s\n' "$name"
     done
 }
 
