@@ -4,26 +4,25 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds the Debian package, unpacks it into a throwaway root and runs the
+# Unpacks the Debian package into a throwaway root and runs the
 # program from there under a private Xvfb, once with a program directory it
 # may write and once without: the command resolves through its symlink to the
 # program directory, the sounds there are read, and the score table lands in
 # the program directory or, when that cannot be written, in the user's data
 # directory.
-#     deb_test.sh BUILD_DIR CPACK [CLOSE_TOOL]
+#     deb_test.sh PACKAGE_DIR [CLOSE_TOOL]
+# PACKAGE_DIR holds the package that cpack made (the test install.package).
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
-build=$1
-cpack=$2
-close_tool=${3:-}
+package_dir=$1
+close_tool=${2:-}
 
 fail() { echo "FAILED: $*"; [ -n "${tmp:-}" ] && echo "kept for a look: $tmp"; exit 1; }
 
 for tool in dpkg-deb dpkg-shlibdeps Xvfb xdotool; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (./test installs it)"
 done
-[ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build"
 
 tmp=$(mktemp -d /tmp/pulzan-deb-XXXXXX)
 chmod 755 "$tmp"
@@ -36,10 +35,8 @@ cleanup() {
 trap cleanup EXIT
 
 # --- the package ------------------------------------------------------------
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 ||
-    { cat "$tmp/cpack.log"; fail "cpack"; }
-deb=$(ls "$tmp"/pkg/pulzan32_*.deb 2>/dev/null | head -n 1)
-[ -f "$deb" ] || fail "no .deb was made"
+deb=$(ls "$package_dir"/pulzan32_*.deb 2>/dev/null | head -n 1)
+[ -f "$deb" ] || fail "no package in $package_dir"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"

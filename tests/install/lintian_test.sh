@@ -4,7 +4,7 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds the Debian package and checks it as a distribution would: lintian
+# Checks the Debian package as a distribution would: lintian
 # (package lintian) must report no error and no warning, and none of its
 # hardening tags nor an unneeded section, which it files as information;
 # hardening-check (package devscripts) must find in the installed program
@@ -12,23 +12,22 @@
 # lintian only looks for: the copyright file in the machine-readable format
 # naming the licence, the changelog of this version, the manual page, and
 # the recommended Wayland plugin, and FluidSynth's library for the tune.
-#     lintian_test.sh BUILD_DIR CPACK
+#     lintian_test.sh BUILD_DIR PACKAGE_DIR
+# PACKAGE_DIR holds the package that cpack made of BUILD_DIR (the test
+# install.package).
 set -uo pipefail
 
 build=$1
-cpack=$2
+package_dir=$2
 
 fail() { echo "FAILED: $*"; exit 1; }
 command -v lintian >/dev/null || fail "lintian is not installed (package lintian)"
 command -v hardening-check >/dev/null || fail "hardening-check is not installed (package devscripts)"
-[ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build"
 
 tmp=$(mktemp -d /tmp/pulzan-lintian-XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 ||
-    { cat "$tmp/cpack.log"; fail "cpack"; }
-deb=$(ls "$tmp"/pkg/pulzan32_*.deb 2>/dev/null | head -n 1)
-[ -f "$deb" ] || fail "no .deb was made"
+deb=$(ls "$package_dir"/pulzan32_*.deb 2>/dev/null | head -n 1)
+[ -f "$deb" ] || fail "no package in $package_dir"
 
 lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" >"$tmp/lintian.log" 2>&1
 status=$?
