@@ -17,12 +17,9 @@
 # The checksum goes before the compile starts and comes back only after it
 # succeeded, so that no checksum stands for a header other than its own.
 set -uo pipefail
-output=
-previous=
-for arg in "$@"; do
-    [ "$previous" = -o ] && output=$arg
-    previous=$arg
-done
+# shellcheck source=tools/compile_output.sh
+source "$(dirname "${BASH_SOURCE[0]}")/compile_output.sh"
+output=$(pulzan_compile_output "$@")
 sum=
 case $output in
     *.gch) sum=$output.sum && rm -f -- "$sum" ;;

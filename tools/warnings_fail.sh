@@ -14,6 +14,8 @@
 # round; ccache replays a cached compile's warnings, so a warning fails a
 # build whether the file was compiled or taken from the cache.
 set -uo pipefail
+# shellcheck source=tools/compile_output.sh
+source "$(dirname "${BASH_SOURCE[0]}")/compile_output.sh"
 messages=$(mktemp) || exit 1
 trap 'rm -f "$messages"' EXIT
 "$@" 2>"$messages"
@@ -21,12 +23,7 @@ status=$?
 cat "$messages" >&2
 # GCC and clang write "warning:" after the place, colours or not.
 if [ "$status" -eq 0 ] && grep -q 'warning:' "$messages"; then
-    output=
-    previous=
-    for arg in "$@"; do
-        [ "$previous" = -o ] && output=$arg
-        previous=$arg
-    done
+    output=$(pulzan_compile_output "$@")
     [ -z "$output" ] || rm -f -- "$output"
     echo "warnings_fail.sh: a warning is an error in this build" >&2
     status=1
