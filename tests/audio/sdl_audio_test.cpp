@@ -35,8 +35,8 @@
 #include "host/sdl/tune_length.h"
 #include "support/audio_thread.h"
 #include "support/file_helpers.h"
-#include "support/places.h"
 #include "support/level_wave.h"
+#include "support/places.h"
 #include "support/raw_samples.h"
 #include "support/sound_file_list.h"
 

@@ -32,7 +32,8 @@ void* operator new(std::size_t size) {
     }
     if (counting) {
         const std::size_t now = heapNow += malloc_usable_size(p);
-        for (std::size_t peak = heapPeak; now > peak && !heapPeak.compare_exchange_weak(peak, now);) {
+        for (std::size_t peak = heapPeak;
+             now > peak && !heapPeak.compare_exchange_weak(peak, now);) {
         }
     }
     return p;
